@@ -1,0 +1,67 @@
+// The screen layer: where things go on the 80x27 console, in which colours,
+// and the few operations every view draws through.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Layout constants: every position is computed from these.
+const int R = 0;   // row of the frame's top edge
+const int C = 1;   // column of the frame's left edge
+const int K = 5;   // extra indent of the prompt, notice, status text and knockout views
+const int nR = 21; // plain body rows under the header; row R+nR is the status row
+
+const int larghezza = 76; // inside width of the frame
+
+// Fill strings, 76 characters each: the frame's horizontal line and a blank row.
+extern std::string riga;
+extern std::string spazi;
+
+// Frame glyphs and the letter ì, as code page 437 bytes. The program's strings
+// hold these bytes; each backend turns them into what its console shows.
+const char angoloAltoSx = '\xDA';
+const char angoloAltoDx = '\xBF';
+const char angoloBassoSx = '\xC0';
+const char angoloBassoDx = '\xD9';
+const char giunzioneSx = '\xC3';
+const char giunzioneDx = '\xB4';
+const char lato = '\xB3';
+const char orizzontale = '\xC4';
+const char iAccentata = '\x8D';
+
+// Colour attributes: low nibble foreground, high nibble background;
+// bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity.
+const int colSchermo = 0x9F;    // bright white on light blue
+const int colTitolo = 0xED;     // light magenta on light yellow
+const int colDidascalia = 0xF1; // blue on bright white
+const int colPrompt = 0x9B;     // light cyan on light blue
+const int colErrore = 0xFC;     // light red on bright white
+const int colUscita = 0x0F;     // bright white on black
+
+// Builds riga and spazi.
+void PreparaStringhe();
+
+// How one of our code page 437 bytes is shown: the UTF-8 text of its glyph,
+// or without UTF-8 a plain ASCII stand-in. Empty for plain ASCII, which
+// stands for itself.
+std::string_view Glifo(char byte, bool utf8);
+
+// Text written at the cursor; integers in plain decimal.
+void Scrivi(std::string_view testo);
+void Scrivi(char carattere);
+void Scrivi(int numero);
+
+// The operations each console backend provides.
+void gotoRC(short rg, short col);
+void Colore(int attributo);
+void ScriviTesto(std::string_view testo);
+void PulisciSchermo(); // every cell blank in the current colours, cursor home
+void Tono(int hertz, int millisecondi);
+void Pausa(int millisecondi);
+void Svuota(); // hands what was written so far to the console
+
+// Prepares the console for the run; false when the program cannot run on it
+// (the reason already told on standard error). ChiudiConsole hands the
+// console back as it was found, as far as the program changed it.
+bool ApriConsole();
+void ChiudiConsole();

@@ -1,0 +1,115 @@
+#include "menu.h"
+
+#include "console/schermo.h"
+#include "tournament/stato.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <istream>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view banner =
+    "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022                       ";
+constexpr std::string_view didascalia =
+    "   torneo: otto squadre, due gironi, semifinali e finale, tutto a caso      ";
+constexpr std::string_view prompt =
+    "    0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli: ";
+
+static_assert(banner.size() == larghezza);
+static_assert(didascalia.size() == larghezza);
+static_assert(prompt.size() == 65);
+
+void RigaCornice(int r, char sinistra, const std::string &riempimento, char destra)
+{
+    gotoRC(r, C);
+    Scrivi(sinistra);
+    Scrivi(riempimento);
+    Scrivi(destra);
+}
+
+void Gruppo(int r, std::string_view etichetta, int prima, std::string_view coda)
+{
+    gotoRC(r, C + 1);
+    Scrivi(etichetta);
+    for (int numero = prima; numero <= prima + 3; ++numero) {
+        Scrivi(numero);
+        Scrivi('-');
+        Scrivi(squadra[numero]);
+        Scrivi(' ');
+    }
+    Scrivi(coda);
+}
+
+} // namespace
+
+void Avvio()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    AzzeraTorneo();
+    PreparaStringhe();
+    Colore(colSchermo);
+    PulisciSchermo();
+    SchermataPrincipale();
+}
+
+void SchermataPrincipale()
+{
+    RigaCornice(R, angoloAltoSx, riga, angoloAltoDx);
+    RigaCornice(R + 1, lato, spazi, lato);
+    RigaCornice(R + 2, giunzioneSx, riga, giunzioneDx);
+    for (int n = 1; n <= nR; ++n)
+        RigaCornice(R + 2 + n, lato, spazi, lato);
+    RigaCornice(R + nR + 3, giunzioneSx, riga, giunzioneDx);
+    RigaCornice(R + nR + 4, lato, spazi, lato);
+    RigaCornice(R + nR + 5, angoloBassoSx, riga, angoloBassoDx);
+
+    Colore(colTitolo);
+    gotoRC(R + 1, C + 1);
+    Scrivi(banner);
+
+    Colore(colDidascalia);
+    gotoRC(R + nR + 4, C + 1);
+    Scrivi(didascalia);
+    Gruppo(R + 3, " Girone A: ", 1, "  ");
+    Gruppo(R + 4, " Girone B: ", 5, " ");
+    gotoRC(R + 5, C + 1);
+    Scrivi("              (speriamo che cos");
+    Scrivi(iAccentata);
+    Scrivi(" l'ITALIA possa qualificarsi...)            ");
+
+    Colore(colSchermo);
+    RigaCornice(R + 6, giunzioneSx, riga, giunzioneDx);
+    RigaCornice(R + nR + 1, giunzioneSx, riga, giunzioneDx);
+
+    Colore(colPrompt);
+    gotoRC(R + nR + 2, C + K);
+    Scrivi(prompt);
+}
+
+void Menu(std::istream &ingresso)
+{
+    do {
+        gotoRC(R + nR + 2, C + K + 66);
+        Colore(colSchermo);
+        Svuota();
+        // A failed read (not a number, too big, end of input) ends the menu as 0 does.
+        if (!(ingresso >> scelta))
+            scelta = 0;
+        if (scelta == 1)
+            Quarti_finale();
+        if (scelta == 2)
+            Semifinali();
+        if (scelta == 3)
+            Finale();
+    } while (scelta != 0);
+}
+
+void Uscita()
+{
+    Colore(colUscita);
+    gotoRC(21, 0);
+    PulisciSchermo();
+    Svuota();
+}

@@ -1,0 +1,44 @@
+// The one tournament a run plays: names, fixtures, standings, slots, flags.
+// Every table is numbered from 1; entry or row 0 is never a team.
+#pragma once
+
+#include <string>
+
+const int ITALIA = 5; // the team whose progress the program follows
+
+extern const std::string squadra[9]; // full names, by team number
+extern const std::string squarid[9]; // short names, by team number
+
+// Group rounds: rows 1-3 group A, 4-6 group B. Column 0 the round number,
+// then team and goals of each side: 1-2 and 3-4 match 1, 5-6 and 7-8 match 2.
+extern int girone[7][9];
+// Standings, rows 1-4 group A and 5-8 group B: column 1 team, column 2 points.
+extern int claqua[9][4];
+// Semifinal slots 1-4: column 1 team, column 2 goals in its semifinal.
+extern int semifi[5][3];
+// Final slots 1-2: column 1 team, column 2 goals in the final.
+extern int finale[3][3];
+extern int vincitrice;
+
+extern bool fatto1; // group round played
+extern bool fatto2; // semifinals played
+extern bool fatto3; // final played
+// How far ITALIA has come: 0 not (yet) a semifinalist, 1 semifinalist,
+// 2 finalist, 3 winner. It only rises.
+extern int ita;
+
+extern int scelta; // the last number read at the menu
+
+// Where scores come from; the C library's rand unless a test scripts it.
+extern int (*generatore)();
+
+// The next score: 0 to 3 goals.
+int Gol();
+
+// Back to the state at load: nothing played, every table zero.
+void AzzeraTorneo();
+
+// Stages, one per menu choice.
+void Quarti_finale();
+void Semifinali();
+void Finale();

@@ -4,6 +4,7 @@
 
 #include "console/schermo.h"
 #include "menu.h"
+#include "tests/schermata_attesa.h"
 #include "tests/gol_scriptati.h"
 #include "tests/schermo_memoria.h"
 #include "tournament/stato.h"
@@ -45,22 +46,4 @@ inline ::testing::AssertionResult StessoSchermo(const std::array<std::string, me
             esito << "\nrow " << r << ":\n  found    [" << trovato[r] << "]\n  expected [" << atteso[r] << "]";
         }
     return esito;
-}
-
-// UTF-8 text padded with spaces to `quanti` characters.
-inline std::string Riempi(std::string testo, std::size_t quanti)
-{
-    std::size_t caratteri = 0;
-    for (char byte : testo)
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            ++caratteri;
-    if (caratteri < quanti)
-        testo.append(quanti - caratteri, ' ');
-    return testo;
-}
-
-// A body row of the frame holding `interno` from column 2 (76 cells).
-inline std::string RigaInterna(const std::string &interno)
-{
-    return " \u2502" + Riempi(interno, 76) + "\u2502 ";
 }

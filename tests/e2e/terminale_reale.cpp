@@ -1,0 +1,202 @@
+#include "tests/e2e/terminale_reale.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+namespace reale {
+
+namespace {
+
+std::string Esegui(const std::string &comando)
+{
+    std::string uscita;
+    FILE *processo = popen(comando.c_str(), "r");
+    if (!processo)
+        throw std::runtime_error("cannot run: " + comando);
+    std::array<char, 4096> blocco{};
+    std::size_t letti;
+    while ((letti = std::fread(blocco.data(), 1, blocco.size(), processo)) > 0)
+        uscita.append(blocco.data(), letti);
+    pclose(processo);
+    return uscita;
+}
+
+std::string LeggiFile(const std::string &percorso)
+{
+    std::ifstream file(percorso);
+    std::stringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+// Colour index of an SGR parameter: 30-37/40-47 standard, 90-97/100-107 bright.
+int DaSgr(int valore, int base)
+{
+    if (valore >= base && valore <= base + 7)
+        return valore - base;
+    if (valore >= base + 60 && valore <= base + 67)
+        return valore - base - 60 + 8;
+    return -2;
+}
+
+void ApplicaSgr(const std::string &parametri, int &primoPiano, int &sfondo)
+{
+    std::vector<int> valori;
+    std::stringstream lettore(parametri);
+    std::string pezzo;
+    while (std::getline(lettore, pezzo, ';'))
+        valori.push_back(pezzo.empty() ? 0 : std::stoi(pezzo));
+    if (valori.empty())
+        valori.push_back(0);
+    for (std::size_t n = 0; n < valori.size(); ++n) {
+        const int v = valori[n];
+        if (v == 0)
+            primoPiano = sfondo = -1;
+        else if (v == 39)
+            primoPiano = -1;
+        else if (v == 49)
+            sfondo = -1;
+        else if ((v == 38 || v == 48) && n + 2 < valori.size() && valori[n + 1] == 5) {
+            (v == 38 ? primoPiano : sfondo) = valori[n + 2];
+            n += 2;
+        } else if (DaSgr(v, 30) >= 0)
+            primoPiano = DaSgr(v, 30);
+        else if (DaSgr(v, 40) >= 0)
+            sfondo = DaSgr(v, 40);
+    }
+}
+
+} // namespace
+
+std::string Virgolette(const std::string &testo)
+{
+    std::string risultato = "'";
+    for (char c : testo)
+        risultato += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return risultato + "'";
+}
+
+std::string Schermata::Testo(int r, int da, int quanti) const
+{
+    std::string testo;
+    for (int c = da; c < da + quanti && c < static_cast<int>(celle[r].size()); ++c)
+        testo += celle[r][c].glifo;
+    return testo;
+}
+
+std::string Schermata::Testo(int r) const { return Testo(r, 0, static_cast<int>(celle[r].size())); }
+
+Terminale::Terminale(const std::string &comando, int colonne, int righe, const std::string &poi)
+{
+    char modello[] = "/tmp/torneo-e2e-XXXXXX";
+    if (!mkdtemp(modello))
+        throw std::runtime_error("mkdtemp");
+    cartella = modello;
+    socket = cartella + "/tmux";
+    // The shell catches Ctrl-C, so that it outlives the program to record
+    // its status; the program still starts with the default action.
+    const std::string guscio = "trap : INT; " + comando + "; echo $? > " + cartella + "/uscita; " + poi + "; exec sleep 600";
+    Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " +
+         std::to_string(righe) + " " + Virgolette("sh -c " + Virgolette(guscio)));
+    Tmux("set-hook -g alert-bell " + Virgolette("run-shell " + Virgolette("echo >> " + cartella + "/campanelli")));
+}
+
+Terminale::~Terminale()
+{
+    Tmux("kill-server");
+    Esegui("rm -rf " + Virgolette(cartella));
+}
+
+std::string Terminale::Tmux(const std::string &argomenti) const
+{
+    return Esegui("tmux -u -S " + Virgolette(socket) + " " + argomenti + " 2>/dev/null");
+}
+
+void Terminale::Scrivi(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
+
+void Terminale::Tasto(const std::string &nome) { Tmux("send-keys -t prova " + nome); }
+
+Schermata Terminale::Leggi() const
+{
+    Schermata schermata;
+    std::istringstream cursore(Tmux("display -p -t prova '#{cursor_y} #{cursor_x} #{pane_width} #{cursor_flag}'"));
+    std::size_t larghezza = 0;
+    cursore >> schermata.rigaCursore >> schermata.colonnaCursore >> larghezza >> schermata.cursoreVisibile;
+    const std::string testo = Tmux("capture-pane -p -e -N -t prova");
+    int primoPiano = -1;
+    int sfondo = -1;
+    std::vector<Cella> rigaAttuale;
+    for (std::size_t n = 0; n < testo.size();) {
+        const unsigned char byte = static_cast<unsigned char>(testo[n]);
+        if (byte == '\n') {
+            // tmux may leave out blank cells at the end of a row, even
+            // coloured ones; they come back as blanks of unknown colours.
+            rigaAttuale.resize(larghezza, Cella{" ", ignoto, ignoto});
+            schermata.celle.push_back(std::move(rigaAttuale));
+            rigaAttuale.clear();
+            ++n;
+        } else if (byte == 0x1b && n + 1 < testo.size() && testo[n + 1] == '[') {
+            std::size_t fine = n + 2;
+            while (fine < testo.size() && !(testo[fine] >= 0x40 && testo[fine] <= 0x7e))
+                ++fine;
+            if (fine < testo.size() && testo[fine] == 'm')
+                ApplicaSgr(testo.substr(n + 2, fine - n - 2), primoPiano, sfondo);
+            n = fine + 1;
+        } else {
+            std::size_t lunghezza = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            rigaAttuale.push_back({testo.substr(n, lunghezza), primoPiano, sfondo});
+            n += lunghezza;
+        }
+    }
+
+    return schermata;
+}
+
+Schermata Terminale::Attendi(const std::function<bool(const Schermata &)> &condizione,
+                             std::chrono::milliseconds limite) const
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite;
+    Schermata schermata = Leggi();
+    while (!condizione(schermata) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        schermata = Leggi();
+    }
+    return schermata;
+}
+
+int Terminale::Uscita(std::chrono::milliseconds limite) const
+{
+    const auto scadenza = std::chrono::steady_clock::now() + limite;
+    for (;;) {
+        const std::string stato = LeggiFile(cartella + "/uscita");
+        if (!stato.empty() && stato.back() == '\n')
+            return std::stoi(stato);
+        if (std::chrono::steady_clock::now() >= scadenza)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
+
+int Terminale::Campanelli() const
+{
+    const std::string righe = LeggiFile(cartella + "/campanelli");
+    int quanti = 0;
+    for (char c : righe)
+        quanti += c == '\n' ? 1 : 0;
+    return quanti;
+}
+
+int Terminale::PidProgramma() const
+{
+    const std::string guscio = Tmux("display -p -t prova '#{pane_pid}'");
+    const std::string figlio = Esegui("pgrep -P " + std::to_string(std::atoi(guscio.c_str())) + " | head -1");
+    return std::atoi(figlio.c_str());
+}
+
+} // namespace reale

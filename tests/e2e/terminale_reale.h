@@ -1,0 +1,63 @@
+// Runs a program in a real terminal emulator (tmux, on a private server) and
+// reads its screen back cell by cell, glyphs and colours.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace reale {
+
+// A colour as the terminal holds it: 0-15 for the sixteen standard colours
+// (red 1, green 2, blue 4, bright 8), -1 for the terminal's default.
+const int ignoto = -3; // not reported by the terminal
+struct Cella {
+    std::string glifo = " ";
+    int primoPiano = -1;
+    int sfondo = -1;
+};
+
+struct Schermata {
+    std::vector<std::vector<Cella>> celle; // [row][column]
+    int rigaCursore = -1;
+    int colonnaCursore = -1;
+    bool cursoreVisibile = false;
+
+    std::string Testo(int r) const;                      // whole row, UTF-8
+    std::string Testo(int r, int da, int quanti) const;  // part of a row
+};
+
+class Terminale {
+public:
+    // Starts `comando` through sh in a detached tmux session of the given
+    // size. The shell records the exit status, runs `poi`, then keeps the
+    // pane open so that the last screen can still be read.
+    Terminale(const std::string &comando, int colonne = 80, int righe = 27, const std::string &poi = ":");
+    ~Terminale();
+    Terminale(const Terminale &) = delete;
+    Terminale &operator=(const Terminale &) = delete;
+
+    void Scrivi(const std::string &testo); // typed as is
+    void Tasto(const std::string &nome);   // a key by tmux's name: Enter, C-c, C-d
+    Schermata Leggi() const;
+
+    // Polls the screen until `condizione` holds; the last screen read.
+    Schermata Attendi(const std::function<bool(const Schermata &)> &condizione,
+                      std::chrono::milliseconds limite = std::chrono::seconds(10)) const;
+    // Exit status of the program, waiting for it; -1 if it did not end in time.
+    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(10)) const;
+    int Campanelli() const; // bells rung so far
+    int PidProgramma() const; // the program's process, child of the pane's shell
+    std::string Cartella() const { return cartella; }
+
+private:
+    std::string Tmux(const std::string &argomenti) const;
+    std::string cartella; // scratch folder: socket, exit status, bell count
+    std::string socket;
+};
+
+// Quotes text for sh.
+std::string Virgolette(const std::string &testo);
+
+} // namespace reale

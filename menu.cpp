@@ -111,5 +111,4 @@ void Uscita()
     Colore(colUscita);
     gotoRC(21, 0);
     PulisciSchermo();
-    Svuota();
 }

@@ -131,13 +131,16 @@ void Colore(int attributo)
 
 void ScriviTesto(std::string_view testo)
 {
-    for (char byte : testo) {
-        const std::string_view glifo = Glifo(byte, utf8);
-        if (glifo.empty())
-            daScrivere += byte;
-        else
-            daScrivere += glifo;
+    std::size_t inizio = 0; // of the plain ASCII run not yet copied
+    for (std::size_t n = 0; n < testo.size(); ++n) {
+        const std::string_view glifo = Glifo(testo[n], utf8);
+        if (!glifo.empty()) {
+            daScrivere.append(testo.substr(inizio, n - inizio));
+            daScrivere.append(glifo);
+            inizio = n + 1;
+        }
     }
+    daScrivere.append(testo.substr(inizio));
     // Every byte of ours fills one cell. Past the last column the terminal
     // may wrap or not: from there on the column is unknown.
     if (colonnaAttuale >= 0)

@@ -12,6 +12,7 @@ int rigaCursore;
 int colonnaCursore;
 int attributo;
 std::function<void()> alSuono;
+std::function<void()> alloSvuotamento;
 
 void Azzera()
 {
@@ -23,6 +24,7 @@ void Azzera()
     rigaCursore = colonnaCursore = 0;
     attributo = 0;
     alSuono = nullptr;
+    alloSvuotamento = nullptr;
 }
 
 std::string Testo(int r, int da, int quanti)
@@ -100,4 +102,9 @@ void Tono(int hertz, int millisecondi)
 
 void Pausa(int millisecondi) { suoni.push_back({false, 0, millisecondi}); }
 
-void Svuota() { ++svuotamenti; }
+void Svuota()
+{
+    ++svuotamenti;
+    if (alloSvuotamento)
+        alloSvuotamento();
+}

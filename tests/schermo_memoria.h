@@ -32,6 +32,8 @@ extern int colonnaCursore;
 extern int attributo;
 // Called at each tone, so a test can look at the screen while it sounds.
 extern std::function<void()> alSuono;
+// Called at each flush, as before every read at the menu.
+extern std::function<void()> alloSvuotamento;
 
 // Blank screen in attribute 0, nothing recorded.
 void Azzera();

@@ -44,7 +44,8 @@ bool StessiColori(const reale::Cella &cella, int attributo)
 
 bool SchermataPrincipale(const Schermata &s)
 {
-    return s.celle.size() == 27 && s.Testo(23).find("Scegli:") != std::string::npos;
+    return s.celle.size() == 27 && s.Testo(23).find("Scegli:") != std::string::npos && s.rigaCursore == 23 &&
+           s.colonnaCursore == 72;
 }
 
 // Starts the program and waits for its main screen.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <map>
 #include <sys/types.h>
 
@@ -16,7 +17,9 @@ using reale::Terminale;
 
 namespace {
 
-const std::string programma = TORNEO_BINARY;
+// The program as built, or another command for the same program (the
+// Windows build under Wine, say) from TORNEO_COMMAND.
+const std::string programma = std::getenv("TORNEO_COMMAND") ? std::getenv("TORNEO_COMMAND") : TORNEO_BINARY;
 const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
 
 // The console attributes as the terminal's colours: foreground, background.

@@ -44,9 +44,9 @@ public:
 
     // Polls the screen until `condizione` holds; the last screen read.
     Schermata Attendi(const std::function<bool(const Schermata &)> &condizione,
-                      std::chrono::milliseconds limite = std::chrono::seconds(10)) const;
+                      std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
     // Exit status of the program, waiting for it; -1 if it did not end in time.
-    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(10)) const;
+    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
     int Campanelli() const; // bells rung so far
     int PidProgramma() const; // the program's process, child of the pane's shell
     std::string Cartella() const { return cartella; }

@@ -15,24 +15,6 @@ HANDLE hCon = GetStdHandle(STD_OUTPUT_HANDLE);
 WORD attributiOriginali = 0x07;
 bool attributiLetti = false;
 
-// The frame glyphs and ì as UTF-16, so they show whatever the console's
-// output code page is.
-wchar_t Utf16(char byte)
-{
-    switch (static_cast<unsigned char>(byte)) {
-    case 0xDA: return L'\u250C';
-    case 0xBF: return L'\u2510';
-    case 0xC0: return L'\u2514';
-    case 0xD9: return L'\u2518';
-    case 0xC3: return L'\u251C';
-    case 0xB4: return L'\u2524';
-    case 0xB3: return L'\u2502';
-    case 0xC4: return L'\u2500';
-    case 0x8D: return L'\u00EC';
-    default: return L'?';
-    }
-}
-
 // The console's handler runs on a thread of its own while the main thread
 // may hold the stream's lock: it restores the colours with the console call
 // alone and lets the default handler end the program.
@@ -85,9 +67,11 @@ void ScriviTesto(std::string_view testo)
                 ++fine;
             std::cout.write(testo.data() + n, static_cast<std::streamsize>(fine - n));
         } else {
+            // Frame glyphs and ì as UTF-16, so they show whatever the
+            // console's output code page is.
             std::wstring glifi;
             while (fine < testo.size() && static_cast<unsigned char>(testo[fine]) >= 0x80)
-                glifi += Utf16(testo[fine++]);
+                glifi += static_cast<wchar_t>(Unicode(testo[fine++]));
             std::cout.flush();
             DWORD scritti = 0;
             if (!WriteConsoleW(hCon, glifi.data(), static_cast<DWORD>(glifi.size()), &scritti, nullptr)) {

@@ -45,6 +45,8 @@ void PreparaStringhe();
 // or without UTF-8 a plain ASCII stand-in. Empty for plain ASCII, which
 // stands for itself.
 std::string_view Glifo(char byte, bool utf8);
+// The Unicode character a byte of ours stands for.
+char16_t Unicode(char byte);
 
 // Text written at the cursor; integers in plain decimal.
 void Scrivi(std::string_view testo);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 using reale::Schermata;
 using reale::Terminale;
@@ -383,6 +384,26 @@ TEST(RealTerminal, WithoutUtf8TheFrameIsPlainAscii)
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
     EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(NotATerminal, DrawsTheSameScreenIntoAPipe)
+{
+    FILE *processo = popen(("echo '1 2 3 0' | LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma + " 2>&1").c_str(), "r");
+    ASSERT_NE(processo, nullptr);
+    std::string uscita;
+    char blocco[4096];
+    std::size_t letti;
+    while ((letti = std::fread(blocco, 1, sizeof blocco, processo)) > 0)
+        uscita.append(blocco, letti);
+    const int stato = pclose(processo);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    for (const char *atteso : {"Torneo di Calcio 'LA GRAN ROCCA'", "\u250C\u2500", "cos\u00EC", " QUARTI di FINALE ",
+                               " SEMIFINALI ", " VINCE il Torneo 'LA GRAN ROCCA' !"})
+        EXPECT_NE(uscita.find(atteso), std::string::npos) << atteso;
 }
 
 } // namespace

@@ -10,12 +10,9 @@
 
 namespace {
 
-constexpr std::string_view banner =
-    "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022                       ";
-constexpr std::string_view didascalia =
-    "   torneo: otto squadre, due gironi, semifinali e finale, tutto a caso      ";
-constexpr std::string_view prompt =
-    "    0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli: ";
+constexpr std::string_view banner = "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022                       ";
+constexpr std::string_view didascalia = "   torneo: otto squadre, due gironi, semifinali e finale, tutto a caso      ";
+constexpr std::string_view prompt = "    0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli: ";
 
 static_assert(banner.size() == larghezza);
 static_assert(didascalia.size() == larghezza);

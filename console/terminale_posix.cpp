@@ -82,8 +82,8 @@ bool ApriConsole()
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &dimensioni) == 0 && dimensioni.ws_col > 0 &&
             (dimensioni.ws_col < 80 || dimensioni.ws_row < 27)) {
             const std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " +
-                                       std::to_string(dimensioni.ws_col) + "x" +
-                                       std::to_string(dimensioni.ws_row) + ")\n";
+                                       std::to_string(dimensioni.ws_col) + "x" + std::to_string(dimensioni.ws_row) +
+                                       ")\n";
             ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
             (void)scritti;
             return false;

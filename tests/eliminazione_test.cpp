@@ -36,8 +36,8 @@ protected:
             stato += std::to_string(posto[1]) + ':' + std::to_string(posto[2]) + ',';
         for (const auto &posto : finale)
             stato += std::to_string(posto[1]) + ':' + std::to_string(posto[2]) + ',';
-        stato += std::to_string(vincitrice) + std::to_string(fatto1) + std::to_string(fatto2) +
-                 std::to_string(fatto3) + std::to_string(ita);
+        stato += std::to_string(vincitrice) + std::to_string(fatto1) + std::to_string(fatto2) + std::to_string(fatto3) +
+                 std::to_string(ita);
         return stato;
     }
 };
@@ -166,10 +166,9 @@ TEST_P(Refusal, ChangesNothingButTheStatusRow)
 
 INSTANTIATE_TEST_SUITE_P(
     OutOfOrder, Refusal,
-    ::testing::Values(
-        Rifiuto{"SemifinalsFirst", 0, Semifinali, " PRIMA occorre fare i QUARTI di FINALE !  "},
-        Rifiuto{"FinalFirst", 0, Finale, " PRIMA occorre fare le SEMIFINALI !  "},
-        Rifiuto{"FinalAfterGroups", 1, Finale, " PRIMA occorre fare le SEMIFINALI !  "}),
+    ::testing::Values(Rifiuto{"SemifinalsFirst", 0, Semifinali, " PRIMA occorre fare i QUARTI di FINALE !  "},
+                      Rifiuto{"FinalFirst", 0, Finale, " PRIMA occorre fare le SEMIFINALI !  "},
+                      Rifiuto{"FinalAfterGroups", 1, Finale, " PRIMA occorre fare le SEMIFINALI !  "}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 } // namespace

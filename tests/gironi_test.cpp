@@ -37,8 +37,7 @@ TEST_F(GroupStage, FillsTheScheduleAndDrawsRowByRow)
     scriptati::Usa(gol);
     Quarti_finale();
 
-    const int squadre[7][4] = {{},           {1, 2, 3, 4}, {1, 3, 2, 4}, {1, 4, 2, 3},
-                               {5, 6, 7, 8}, {5, 7, 6, 8}, {5, 8, 6, 7}};
+    const int squadre[7][4] = {{}, {1, 2, 3, 4}, {1, 3, 2, 4}, {1, 4, 2, 3}, {5, 6, 7, 8}, {5, 7, 6, 8}, {5, 8, 6, 7}};
     for (int k = 1; k <= 6; ++k) {
         EXPECT_EQ(girone[k][0], (k - 1) % 3 + 1) << "row " << k;
         for (int parte = 0; parte < 4; ++parte) {
@@ -72,14 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     GroupA, Ranking,
     ::testing::Values(
         // Points 4, 4, 7, 1: team 1 is swapped down to row 3 when team 3 goes to the top.
-        CasoClassifica{"TieBrokenBySwapOrder",
-                       {1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1},
-                       {{3, 7}, {2, 4}, {1, 4}, {4, 1}}},
+        CasoClassifica{"TieBrokenBySwapOrder", {1, 1, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1}, {{3, 7}, {2, 4}, {1, 4}, {4, 1}}},
         CasoClassifica{"AllDrawsKeepTeamOrder", tuttiPari, {{1, 3}, {2, 3}, {3, 3}, {4, 3}}},
         // Team 4 wins all three, team 1 loses all three; 2 beats 3.
-        CasoClassifica{"FromNineToNothing",
-                       {0, 1, 0, 2, 0, 3, 0, 1, 0, 3, 2, 0},
-                       {{4, 9}, {2, 6}, {3, 3}, {1, 0}}}),
+        CasoClassifica{"FromNineToNothing", {0, 1, 0, 2, 0, 3, 0, 1, 0, 3, 2, 0}, {{4, 9}, {2, 6}, {3, 3}, {1, 0}}}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(GroupStage, GroupBIsRankedIntoSlotsThreeAndFour)
@@ -105,28 +100,18 @@ TEST_F(GroupStage, ShowsRoundsPointsAndQualifiers)
     const auto schermo = Schermo();
     EXPECT_EQ(schermo[7], RigaInterna(std::string(7, ' ') + " QUARTI di FINALE "));
     EXPECT_EQ(schermo[8], RigaInterna(""));
-    EXPECT_EQ(schermo[9], RigaInterna(
-        " A1  B.Sant'Elena   1 B.Cerreto      1 - B.Lia          1 B.Vallina       1"));
-    EXPECT_EQ(schermo[10], RigaInterna(
-        " A2  B.Sant'Elena   0 B.Lia          1 - B.Cerreto      1 B.Vallina       0"));
-    EXPECT_EQ(schermo[11], RigaInterna(
-        " A3  B.Sant'Elena   1 B.Vallina      0 - B.Cerreto      0 B.Lia           1"));
-    EXPECT_EQ(schermo[12], RigaInterna(
-        " Punti: B.Lia [7]   B.Cerreto [4]   B.Sant'Elena [4]   B.Vallina [1]"));
-    EXPECT_EQ(schermo[13], RigaInterna(
-        "        Borgo Lia [7] e Borgo Cerreto [4]  vanno in SEMIFINALE"));
+    EXPECT_EQ(schermo[9], RigaInterna(" A1  B.Sant'Elena   1 B.Cerreto      1 - B.Lia          1 B.Vallina       1"));
+    EXPECT_EQ(schermo[10], RigaInterna(" A2  B.Sant'Elena   0 B.Lia          1 - B.Cerreto      1 B.Vallina       0"));
+    EXPECT_EQ(schermo[11], RigaInterna(" A3  B.Sant'Elena   1 B.Vallina      0 - B.Cerreto      0 B.Lia           1"));
+    EXPECT_EQ(schermo[12], RigaInterna(" Punti: B.Lia [7]   B.Cerreto [4]   B.Sant'Elena [4]   B.Vallina [1]"));
+    EXPECT_EQ(schermo[13], RigaInterna("        Borgo Lia [7] e Borgo Cerreto [4]  vanno in SEMIFINALE"));
     EXPECT_EQ(schermo[14], RigaInterna(""));
-    EXPECT_EQ(schermo[15], RigaInterna(
-        " B1  ITALIA         3 B.Olmeto       0 - B.Castelmuro   2 B.alla Fornace  2"));
-    EXPECT_EQ(schermo[16], RigaInterna(
-        " B2  ITALIA         0 B.Castelmuro   1 - B.Olmeto       1 B.alla Fornace  3"));
-    EXPECT_EQ(schermo[17], RigaInterna(
-        " B3  ITALIA         2 B.alla Fornace 0 - B.Olmeto       0 B.Castelmuro    0"));
+    EXPECT_EQ(schermo[15], RigaInterna(" B1  ITALIA         3 B.Olmeto       0 - B.Castelmuro   2 B.alla Fornace  2"));
+    EXPECT_EQ(schermo[16], RigaInterna(" B2  ITALIA         0 B.Castelmuro   1 - B.Olmeto       1 B.alla Fornace  3"));
+    EXPECT_EQ(schermo[17], RigaInterna(" B3  ITALIA         2 B.alla Fornace 0 - B.Olmeto       0 B.Castelmuro    0"));
     // ITALIA 6, Fornace 4, Castelmuro 5, Olmeto 1: exchange sort gives 5, 7, 8, 6.
-    EXPECT_EQ(schermo[18], RigaInterna(
-        " Punti: ITALIA [6]   B.Castelmuro [5]   B.alla Fornace [4]   B.Olmeto [1]"));
-    EXPECT_EQ(schermo[19], RigaInterna(
-        "        ITALIA [6] e Borgo Castelmuro [5]  vanno in SEMIFINALE"));
+    EXPECT_EQ(schermo[18], RigaInterna(" Punti: ITALIA [6]   B.Castelmuro [5]   B.alla Fornace [4]   B.Olmeto [1]"));
+    EXPECT_EQ(schermo[19], RigaInterna("        ITALIA [6] e Borgo Castelmuro [5]  vanno in SEMIFINALE"));
     EXPECT_EQ(schermo[20], RigaInterna(""));
     EXPECT_EQ(schermo[21], RigaInterna(std::string(7, ' ') + " ITALIA  in SEMIFINALE "));
     for (int r = 8; r <= 20; ++r)

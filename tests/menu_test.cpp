@@ -36,18 +36,17 @@ TEST_P(MenuLoop, RunsTheStagesOfEachNumberAndEnds)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, MenuLoop,
-    ::testing::Values(
-        CasoMenu{"ZeroAtOnce", "0\n", false, false, false, 0},
-        CasoMenu{"WholeGameOnOneLine", "1 2 3 0\n", true, true, true, 0},
-        CasoMenu{"OneNumberALine", "1\n\n 2\n3\n0\n", true, true, true, 0},
-        CasoMenu{"DigitsThenLetterRunTheStageThenEnd", "1a 2\n", true, false, false, 0},
-        CasoMenu{"DecimalPointEndsAfterTheWholePart", "1.5 2\n", true, false, false, 0},
-        CasoMenu{"OutOfRangeAndNegativeDoNothing", "-1 4 -3 99 1 0\n", true, false, false, 0},
-        CasoMenu{"TooBigForThirtyTwoBitsEnds", "1 99999999999 2\n", true, false, false, 0},
-        CasoMenu{"EndOfInputEnds", "1 2", true, true, false, 0},
-        CasoMenu{"NothingAtAll", "", false, false, false, 0},
-        CasoMenu{"NotANumberEnds", "fine\n1\n", false, false, false, 0},
-        CasoMenu{"OutOfOrderIsRefused", "3 2 1 3 2 0", true, true, false, 3}),
+    ::testing::Values(CasoMenu{"ZeroAtOnce", "0\n", false, false, false, 0},
+                      CasoMenu{"WholeGameOnOneLine", "1 2 3 0\n", true, true, true, 0},
+                      CasoMenu{"OneNumberALine", "1\n\n 2\n3\n0\n", true, true, true, 0},
+                      CasoMenu{"DigitsThenLetterRunTheStageThenEnd", "1a 2\n", true, false, false, 0},
+                      CasoMenu{"DecimalPointEndsAfterTheWholePart", "1.5 2\n", true, false, false, 0},
+                      CasoMenu{"OutOfRangeAndNegativeDoNothing", "-1 4 -3 99 1 0\n", true, false, false, 0},
+                      CasoMenu{"TooBigForThirtyTwoBitsEnds", "1 99999999999 2\n", true, false, false, 0},
+                      CasoMenu{"EndOfInputEnds", "1 2", true, true, false, 0},
+                      CasoMenu{"NothingAtAll", "", false, false, false, 0},
+                      CasoMenu{"NotANumberEnds", "fine\n1\n", false, false, false, 0},
+                      CasoMenu{"OutOfOrderIsRefused", "3 2 1 3 2 0", true, true, false, 3}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Prova, MenuWaitsAtTheInputCellInScreenColours)

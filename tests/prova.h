@@ -4,8 +4,8 @@
 
 #include "console/schermo.h"
 #include "menu.h"
-#include "tests/schermata_attesa.h"
 #include "tests/gol_scriptati.h"
+#include "tests/schermata_attesa.h"
 #include "tests/schermo_memoria.h"
 #include "tournament/stato.h"
 

@@ -43,9 +43,9 @@ TEST_F(Terminal, MapsEachAttributeToTheSameColourOnTheTerminal)
         int attributo;
         const char *sgr;
     } casi[] = {
-        {colSchermo, "\x1b[97;104m"},    {colTitolo, "\x1b[95;103m"}, {colDidascalia, "\x1b[34;107m"},
-        {colPrompt, "\x1b[96;104m"},     {colErrore, "\x1b[91;107m"}, {colUscita, "\x1b[97;40m"},
-        {0x42, "\x1b[32;41m"},           {0x1C, "\x1b[91;44m"},
+        {colSchermo, "\x1b[97;104m"}, {colTitolo, "\x1b[95;103m"}, {colDidascalia, "\x1b[34;107m"},
+        {colPrompt, "\x1b[96;104m"},  {colErrore, "\x1b[91;107m"}, {colUscita, "\x1b[97;40m"},
+        {0x42, "\x1b[32;41m"},        {0x1C, "\x1b[91;44m"},
     };
     for (const auto &caso : casi) {
         Apri(true);
@@ -71,8 +71,8 @@ TEST_F(Terminal, SendsNothingAlreadyInForce)
 
 TEST_F(Terminal, ShowsFrameGlyphsAsTheLocaleAllows)
 {
-    const std::string bytes = {angoloAltoSx, orizzontale, angoloAltoDx, lato, giunzioneSx, giunzioneDx,
-                               angoloBassoSx, angoloBassoDx, iAccentata, 'x'};
+    const std::string bytes = {angoloAltoSx, orizzontale,   angoloAltoDx,  lato,       giunzioneSx,
+                               giunzioneDx,  angoloBassoSx, angoloBassoDx, iAccentata, 'x'};
     Apri(true);
     Scrivi(bytes);
     EXPECT_EQ(Inviato(), "┌─┐│├┤└┘ìx");

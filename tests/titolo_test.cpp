@@ -46,16 +46,15 @@ TEST_P(StatusRow, SaysHowFarItaliaHasCome)
     EXPECT_EQ(memoria::Attributi(21), attesi);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryReachableState, StatusRow,
-    ::testing::Values(CasoStato{true, false, false, 0, " ELIMINATA ai QUARTI (I TURNO) "},
-                      CasoStato{true, true, true, 0, " ELIMINATA ai QUARTI (I TURNO) "},
-                      CasoStato{true, false, false, 1, " in SEMIFINALE "},
-                      CasoStato{true, true, false, 1, " ELIMINATA alle SEMIFINALI "},
-                      CasoStato{true, true, true, 1, " ELIMINATA alle SEMIFINALI "},
-                      CasoStato{true, true, false, 2, " in FINALE "},
-                      CasoStato{true, true, true, 2, " ELIMINATA in FINALE "},
-                      CasoStato{true, true, true, 3, " VINCE il Torneo 'LA GRAN ROCCA "}));
+INSTANTIATE_TEST_SUITE_P(EveryReachableState, StatusRow,
+                         ::testing::Values(CasoStato{true, false, false, 0, " ELIMINATA ai QUARTI (I TURNO) "},
+                                           CasoStato{true, true, true, 0, " ELIMINATA ai QUARTI (I TURNO) "},
+                                           CasoStato{true, false, false, 1, " in SEMIFINALE "},
+                                           CasoStato{true, true, false, 1, " ELIMINATA alle SEMIFINALI "},
+                                           CasoStato{true, true, true, 1, " ELIMINATA alle SEMIFINALI "},
+                                           CasoStato{true, true, false, 2, " in FINALE "},
+                                           CasoStato{true, true, true, 2, " ELIMINATA in FINALE "},
+                                           CasoStato{true, true, true, 3, " VINCE il Torneo 'LA GRAN ROCCA "}));
 
 TEST_F(StageTitle, GroupRoundShownAfterTheFinalReportsTheFinal)
 {

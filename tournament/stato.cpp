@@ -3,12 +3,11 @@
 #include <cstdlib>
 
 const std::string squadra[9] = {
-    " ",           "Borgo Sant'Elena", "Borgo Cerreto",      "Borgo Lia",         "Borgo Vallina",
-    "ITALIA",      "Borgo Olmeto",     "Borgo Castelmuro",   "Borgo alla Fornace",
+    " ",      "Borgo Sant'Elena", "Borgo Cerreto",    "Borgo Lia",          "Borgo Vallina",
+    "ITALIA", "Borgo Olmeto",     "Borgo Castelmuro", "Borgo alla Fornace",
 };
 const std::string squarid[9] = {
-    " ",      "B.Sant'Elena", "B.Cerreto",    "B.Lia",          "B.Vallina",
-    "ITALIA", "B.Olmeto",     "B.Castelmuro", "B.alla Fornace",
+    " ", "B.Sant'Elena", "B.Cerreto", "B.Lia", "B.Vallina", "ITALIA", "B.Olmeto", "B.Castelmuro", "B.alla Fornace",
 };
 
 int girone[7][9];

@@ -53,10 +53,7 @@ bool SchermataPrincipale(const Schermata &s)
 }
 
 // Starts the program and waits for its main screen.
-Schermata Avvia(Terminale &terminale)
-{
-    return terminale.Attendi(SchermataPrincipale);
-}
+Schermata Avvia(Terminale &terminale) { return terminale.Attendi(SchermataPrincipale); }
 
 std::string Taglia(std::string testo)
 {
@@ -71,14 +68,14 @@ Schermata Scegli(Terminale &terminale, const std::string &numero, const std::str
     terminale.Scrivi(numero);
     terminale.Tasto("Enter");
     return terminale.Attendi([&](const Schermata &s) {
-        return s.celle.size() == 27 && Taglia(s.Testo(7, 9, 60)) == Taglia(titolo) &&
-               s.rigaCursore == 23 && s.colonnaCursore == 72;
+        return s.celle.size() == 27 && Taglia(s.Testo(7, 9, 60)) == Taglia(titolo) && s.rigaCursore == 23 &&
+               s.colonnaCursore == 72;
     });
 }
 
 const char *const corti[9] = {" ",      "B.Sant'Elena", "B.Cerreto",    "B.Lia",         "B.Vallina",
                               "ITALIA", "B.Olmeto",     "B.Castelmuro", "B.alla Fornace"};
-const char *const lunghi[9] = {" ",      "Borgo Sant'Elena", "Borgo Cerreto",    "Borgo Lia",          "Borgo Vallina",
+const char *const lunghi[9] = {" ",      "Borgo Sant'Elena", "Borgo Cerreto",    "Borgo Lia",         "Borgo Vallina",
                                "ITALIA", "Borgo Olmeto",     "Borgo Castelmuro", "Borgo alla Fornace"};
 
 int SquadraDaNome(const std::string &nome, const char *const (&nomi)[9])
@@ -229,9 +226,9 @@ TEST(RealTerminal, PlaysAWholeTournamentAndShowsEachStageAgainUnchanged)
     EXPECT_EQ(Stato(finale), statoFinale);
 
     // Asked again, each stage shows the same results; the status row now tells the end.
-    for (const auto &[numero, titolo, vista] : {std::tuple{"1", " QUARTI di FINALE ", &gironi},
-                                               std::tuple{"2", " SEMIFINALI ", &semifinali},
-                                               std::tuple{"3", "   < < <  FINALE  > > >   ", &finale}}) {
+    for (const auto &[numero, titolo, vista] :
+         {std::tuple{"1", " QUARTI di FINALE ", &gironi}, std::tuple{"2", " SEMIFINALI ", &semifinali},
+          std::tuple{"3", "   < < <  FINALE  > > >   ", &finale}}) {
         const Schermata ancora = Scegli(terminale, numero, titolo);
         for (int r = 8; r <= 20; ++r)
             EXPECT_EQ(ancora.Testo(r), vista->Testo(r)) << "choice " << numero << ", row " << r;
@@ -253,16 +250,15 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
     terminale.Scrivi(numero);
     terminale.Tasto("Enter");
     const std::string atteso = " " + avviso + " !  ";
-    const Schermata durante = terminale.Attendi([&](const Schermata &s) {
-        return s.Testo(21, 6, static_cast<int>(atteso.size())) == atteso;
-    });
+    const Schermata durante = terminale.Attendi(
+        [&](const Schermata &s) { return s.Testo(21, 6, static_cast<int>(atteso.size())) == atteso; });
     ASSERT_EQ(durante.Testo(21, 6, static_cast<int>(atteso.size())), atteso);
     for (int c = 6; c < 6 + static_cast<int>(atteso.size()); ++c)
         EXPECT_TRUE(StessiColori(durante.celle[21][c], 0xFC)) << "column " << c;
 
-    const Schermata dopo = terminale.Attendi(
-        [&](const Schermata &s) { return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23; },
-        std::chrono::seconds(10));
+    const Schermata dopo =
+        terminale.Attendi([&](const Schermata &s) { return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23; },
+                          std::chrono::seconds(10));
     const auto durata = std::chrono::steady_clock::now() - inizio;
     EXPECT_GE(durata, std::chrono::milliseconds(2400));
     EXPECT_EQ(dopo.Testo(21), RigaInterna(""));

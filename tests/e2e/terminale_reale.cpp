@@ -101,9 +101,10 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
     socket = cartella + "/tmux";
     // The shell catches Ctrl-C, so that it outlives the program to record
     // its status; the program still starts with the default action.
-    const std::string guscio = "trap : INT; " + comando + "; echo $? > " + cartella + "/uscita; " + poi + "; exec sleep 600";
-    Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " +
-         std::to_string(righe) + " " + Virgolette("sh -c " + Virgolette(guscio)));
+    const std::string guscio =
+        "trap : INT; " + comando + "; echo $? > " + cartella + "/uscita; " + poi + "; exec sleep 600";
+    Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
+         Virgolette("sh -c " + Virgolette(guscio)));
     Tmux("set-hook -g alert-bell " + Virgolette("run-shell " + Virgolette("echo >> " + cartella + "/campanelli")));
 }
 

@@ -24,8 +24,8 @@ struct Schermata {
     int colonnaCursore = -1;
     bool cursoreVisibile = false;
 
-    std::string Testo(int r) const;                      // whole row, UTF-8
-    std::string Testo(int r, int da, int quanti) const;  // part of a row
+    std::string Testo(int r) const;                     // whole row, UTF-8
+    std::string Testo(int r, int da, int quanti) const; // part of a row
 };
 
 class Terminale {
@@ -47,7 +47,7 @@ public:
                       std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
     // Exit status of the program, waiting for it; -1 if it did not end in time.
     int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
-    int Campanelli() const; // bells rung so far
+    int Campanelli() const;   // bells rung so far
     int PidProgramma() const; // the program's process, child of the pane's shell
     std::string Cartella() const { return cartella; }
 

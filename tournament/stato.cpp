@@ -23,7 +23,11 @@ int ita;
 
 int scelta;
 
-int (*generatore)() = std::rand;
+namespace {
+int DalGeneratoreC() { return std::rand(); }
+} // namespace
+
+int (*generatore)() = DalGeneratoreC;
 
 int Gol() { return generatore() % 4; }
 

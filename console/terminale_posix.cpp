@@ -77,7 +77,8 @@ void TerminaleSu(int nuovo, bool conUtf8)
 
 bool ApriConsole()
 {
-    if (isatty(STDOUT_FILENO)) {
+    const bool terminale = isatty(STDOUT_FILENO);
+    if (terminale) {
         winsize dimensioni{};
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &dimensioni) == 0 && dimensioni.ws_col > 0 &&
             (dimensioni.ws_col < 80 || dimensioni.ws_row < 27)) {
@@ -92,9 +93,11 @@ bool ApriConsole()
     std::setlocale(LC_CTYPE, "");
     TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
     daScrivere.reserve(16384);
-    Intercetta(SIGINT);
-    Intercetta(SIGTERM);
-    Intercetta(SIGHUP);
+    if (terminale) { // a file or a pipe has no colours or cursor to restore
+        Intercetta(SIGINT);
+        Intercetta(SIGTERM);
+        Intercetta(SIGHUP);
+    }
     return true;
 }
 

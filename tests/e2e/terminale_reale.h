@@ -49,7 +49,6 @@ public:
     int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
     int Campanelli() const;   // bells rung so far
     int PidProgramma() const; // the program's process, child of the pane's shell
-    std::string Cartella() const { return cartella; }
 
 private:
     std::string Tmux(const std::string &argomenti) const;

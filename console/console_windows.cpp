@@ -1,7 +1,8 @@
 // The console on Windows: the console's own calls for cursor, colours,
 // clearing, tones and pauses; text through the standard output stream,
 // flushed before every cursor move or colour change so it lands where and
-// how it should.
+// how it should. Keys are read one by one, without the console's line
+// editing and echo, so the program edits the line in its own field.
 #include "console/schermo.h"
 
 #include <windows.h>
@@ -12,16 +13,45 @@
 namespace {
 
 HANDLE hCon = GetStdHandle(STD_OUTPUT_HANDLE);
+HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
 WORD attributiOriginali = 0x07;
 bool attributiLetti = false;
+DWORD modoOriginale = 0;
+bool tastiera = false; // standard input is the console's keyboard
+
+void Restituisci()
+{
+    if (attributiLetti)
+        SetConsoleTextAttribute(hCon, attributiOriginali);
+    if (tastiera)
+        SetConsoleMode(hIn, modoOriginale);
+}
+
+// A key's character as UTF-8 into `dove`; the bytes written.
+int Utf8(wchar_t carattere, char *dove)
+{
+    const unsigned valore = carattere >= 0xD800 && carattere < 0xE000 ? '?' : carattere;
+    if (valore < 0x80) {
+        dove[0] = static_cast<char>(valore);
+        return 1;
+    }
+    if (valore < 0x800) {
+        dove[0] = static_cast<char>(0xC0 | (valore >> 6));
+        dove[1] = static_cast<char>(0x80 | (valore & 0x3F));
+        return 2;
+    }
+    dove[0] = static_cast<char>(0xE0 | (valore >> 12));
+    dove[1] = static_cast<char>(0x80 | ((valore >> 6) & 0x3F));
+    dove[2] = static_cast<char>(0x80 | (valore & 0x3F));
+    return 3;
+}
 
 // The console's handler runs on a thread of its own while the main thread
 // may hold the stream's lock: it restores the colours with the console call
 // alone and lets the default handler end the program.
 BOOL WINAPI AllaFine(DWORD)
 {
-    if (attributiLetti)
-        SetConsoleTextAttribute(hCon, attributiOriginali);
+    Restituisci();
     return FALSE;
 }
 
@@ -34,6 +64,11 @@ bool ApriConsole()
         attributiOriginali = info.wAttributes;
         attributiLetti = true;
     }
+    if (GetConsoleMode(hIn, &modoOriginale)) {
+        tastiera = true;
+        // No line input and no echo; Ctrl-C still ends the program.
+        SetConsoleMode(hIn, ENABLE_PROCESSED_INPUT);
+    }
     SetConsoleCtrlHandler(AllaFine, TRUE);
     return true;
 }
@@ -41,8 +76,49 @@ bool ApriConsole()
 void ChiudiConsole()
 {
     std::cout.flush();
-    if (attributiLetti)
-        SetConsoleTextAttribute(hCon, attributiOriginali);
+    Restituisci();
+}
+
+bool TastieraTerminale() { return tastiera; }
+
+int LeggiIngresso(char *dove, int quanti, int millisecondi)
+{
+    if (!tastiera) {
+        DWORD letti = 0;
+        if (!ReadFile(hIn, dove, static_cast<DWORD>(quanti), &letti, nullptr))
+            return 0;
+        return static_cast<int>(letti);
+    }
+    const DWORD attesa = millisecondi < 0 ? INFINITE : static_cast<DWORD>(millisecondi);
+    for (;;) {
+        const DWORD esito = WaitForSingleObject(hIn, attesa);
+        if (esito == WAIT_TIMEOUT)
+            return -1;
+        if (esito != WAIT_OBJECT_0)
+            return 0;
+        INPUT_RECORD eventi[32];
+        DWORD letti = 0;
+        if (!ReadConsoleInputW(hIn, eventi, 32, &letti))
+            return 0;
+        // Characters of keys pressed; keys without one (arrows, function
+        // keys) and other events give nothing.
+        int scritti = 0;
+        for (DWORD n = 0; n < letti; ++n) {
+            const KEY_EVENT_RECORD &tasto = eventi[n].Event.KeyEvent;
+            if (eventi[n].EventType != KEY_EVENT || !tasto.bKeyDown || tasto.uChar.UnicodeChar == 0)
+                continue;
+            for (WORD volte = 0; volte < tasto.wRepeatCount && scritti + 3 <= quanti; ++volte)
+                scritti += Utf8(tasto.uChar.UnicodeChar, dove + scritti);
+        }
+        if (scritti > 0)
+            return scritti;
+    }
+}
+
+void ScartaIngresso()
+{
+    if (tastiera)
+        FlushConsoleInputBuffer(hIn);
 }
 
 void gotoRC(short rg, short col)

@@ -62,6 +62,14 @@ void Tono(int hertz, int millisecondi);
 void Pausa(int millisecondi);
 void Svuota(); // hands what was written so far to the console
 
+// Standard input as each backend reads it.
+bool TastieraTerminale(); // a keyboard, read key by key: the program edits the line itself
+// Reads what is there, waiting up to `millisecondi` (-1: as long as it
+// takes): the number of bytes read, 0 at the end of input, -1 when the time
+// ran out first.
+int LeggiIngresso(char *dove, int quanti, int millisecondi);
+void ScartaIngresso(); // drops keys typed and not yet read
+
 // Prepares the console for the run; false when the program cannot run on it
 // (the reason already told on standard error). ChiudiConsole hands the
 // console back as it was found, as far as the program changed it.

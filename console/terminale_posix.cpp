@@ -1,187 +1,336 @@
-// The console on a POSIX terminal: escape sequences for cursor, colours and
-// clearing, collected with the text in one buffer that leaves in one write
-// per screen update.
+// The console on a POSIX terminal. The views draw into the screen model;
+// at each flush the terminal is sent what it does not show yet, in one
+// write. While it runs the program owns the terminal: the alternate screen,
+// its own input field without the terminal's echo, Ctrl-Z and resizing
+// handled in the one place it waits, and the terminal given back on every
+// way out.
+#include "console/griglia.h"
+#include "console/presenta.h"
 #include "console/schermo.h"
 #include "console/terminale.h"
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstring>
-#include <ctime>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-int descrittore = STDOUT_FILENO;
+int uscita = STDOUT_FILENO;
 bool utf8 = false;
-std::string daScrivere;
-// What the terminal is known to be in, so that nothing is sent twice;
-// -1 when unknown.
-int attributoAttuale = -1;
-int rigaAttuale = -1;
-int colonnaAttuale = -1;
+bool terminaleUscita = false;   // standard output is a terminal: alternate screen, size, repaints
+bool terminaleIngresso = false; // standard input is a terminal: no echo, keys one by one
+termios impostazioni{};         // the input terminal's settings as found
+int autoPipe[2] = {-1, -1};     // signal handlers write the signal's number here
 
-// Console colour bits are blue 1, green 2, red 4; a terminal's are red 1,
-// green 2, blue 4. Intensity picks the bright set.
-int ColoreAnsi(int nibble, int normale, int brillante)
+Mostrato mostrato;      // what the terminal shows
+std::string daScrivere; // the update being assembled
+bool piccolo = false;   // the terminal is too small: the model waits, unshown
+bool cursoreVoluto = false;
+
+// Taking the terminal and giving it back: alternate screen in, then out
+// with the terminal's own colours and a visible cursor.
+const char presa[] = "\x1b[?1049h";
+const char resa[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+void Resa()
 {
-    const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
-    return ((nibble & 8) ? brillante : normale) + rgb;
+    if (terminaleUscita) {
+        ssize_t scritti = write(uscita, resa, sizeof resa - 1);
+        (void)scritti;
+    }
+    if (terminaleIngresso)
+        tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni);
 }
 
-void Dormi(int millisecondi)
+[[noreturn]] void Fallisci(int errore)
 {
-    timespec resto{millisecondi / 1000, (millisecondi % 1000) * 1000000L};
-    while (nanosleep(&resto, &resto) == -1 && errno == EINTR) {
+    Resa();
+    const std::string avviso = std::string("torneo: errore di scrittura: ") + std::strerror(errore) + "\n";
+    ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
+    (void)scritti;
+    _exit(1);
+}
+
+// Sends everything, waiting while a non-blocking descriptor is full; any
+// other failure ends the program.
+void Invia(const std::string &bytes)
+{
+    std::size_t inviati = 0;
+    while (inviati < bytes.size()) {
+        const ssize_t scritti = write(uscita, bytes.data() + inviati, bytes.size() - inviati);
+        if (scritti >= 0) {
+            inviati += static_cast<std::size_t>(scritti);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd pronto{uscita, POLLOUT, 0};
+            poll(&pronto, 1, -1);
+        } else if (errno != EINTR) {
+            Fallisci(errno);
+        }
     }
 }
 
-// Default attributes, visible cursor, cursor under the frame.
-const char ripristino[] = "\x1b[0m\x1b[?25h\x1b[27;1H\r\n";
+// One screen update: what changed, then a bell if asked, in one write.
+void Consegna(bool cursore, bool campanello)
+{
+    cursoreVoluto = cursore;
+    if (!piccolo) {
+        Presenta(griglia, cursore, utf8, mostrato, daScrivere);
+        if (campanello)
+            daScrivere += '\a';
+    }
+    if (!daScrivere.empty())
+        Invia(daScrivere);
+    daScrivere.clear();
+}
+
+bool AbbastanzaGrande(int &colonne, int &righe)
+{
+    winsize dimensioni{};
+    if (ioctl(uscita, TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0)
+        return true; // no size to go by
+    colonne = dimensioni.ws_col;
+    righe = dimensioni.ws_row;
+    return colonne >= colonneSchermo && righe >= righeSchermo;
+}
+
+std::string Misure(int colonne, int righe) { return std::to_string(colonne) + "x" + std::to_string(righe); }
+
+// Forgets what the terminal shows and shows the screen again, or, on a
+// terminal too small for it, one line that says so.
+void Ridisegna()
+{
+    if (!terminaleUscita)
+        return;
+    mostrato = Mostrato{};
+    int colonne = 0;
+    int righe = 0;
+    piccolo = !AbbastanzaGrande(colonne, righe);
+    if (!piccolo) {
+        Consegna(cursoreVoluto, false);
+        return;
+    }
+    std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")";
+    if (static_cast<int>(avviso.size()) > colonne)
+        avviso = "almeno 80x27, ora " + Misure(colonne, righe);
+    if (static_cast<int>(avviso.size()) > colonne)
+        avviso.resize(static_cast<std::size_t>(colonne));
+    daScrivere += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + avviso;
+    Invia(daScrivere);
+    daScrivere.clear();
+}
 
 void AllaFine(int segnale)
 {
-    ssize_t scritti = write(descrittore, ripristino, sizeof ripristino - 1);
-    (void)scritti;
-    // The handler was installed with SA_RESETHAND: raised again, the signal
-    // takes its default action once this returns.
+    // Installed with SA_RESETHAND: raised again, the signal takes its
+    // default action once this returns.
+    Resa();
     raise(segnale);
 }
 
-void Intercetta(int segnale)
+void Segnala(int segnale)
+{
+    const int errnoPrima = errno;
+    const unsigned char byte = static_cast<unsigned char>(segnale);
+    ssize_t scritti = write(autoPipe[1], &byte, 1);
+    (void)scritti;
+    errno = errnoPrima;
+}
+
+void Intercetta(int segnale, void (*gestore)(int), int flag)
 {
     struct sigaction prima {};
     sigaction(segnale, nullptr, &prima);
     if (prima.sa_handler == SIG_IGN) // as under nohup: stays ignored
         return;
     struct sigaction azione {};
-    azione.sa_handler = AllaFine;
+    azione.sa_handler = gestore;
     sigemptyset(&azione.sa_mask);
-    azione.sa_flags = SA_RESETHAND;
+    azione.sa_flags = flag;
     sigaction(segnale, &azione, nullptr);
+}
+
+void ImpostaIngresso()
+{
+    if (!terminaleIngresso)
+        return;
+    termios crudo = impostazioni;
+    crudo.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    crudo.c_cc[VMIN] = 1;
+    crudo.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
+}
+
+// Ctrl-Z: the terminal back as found, stop; on fg, take it again and repaint.
+void Sospendi()
+{
+    Resa();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Continued.
+    Intercetta(SIGTSTP, Segnala, SA_RESTART);
+    ImpostaIngresso();
+    if (terminaleUscita)
+        daScrivere += presa;
+    unsigned char segnali[64];
+    while (read(autoPipe[0], segnali, sizeof segnali) > 0) {
+    }
+    Ridisegna();
+}
+
+void Eventi()
+{
+    unsigned char segnali[64];
+    bool ferma = false;
+    bool ridisegna = false;
+    ssize_t letti;
+    while ((letti = read(autoPipe[0], segnali, sizeof segnali)) > 0)
+        for (ssize_t n = 0; n < letti; ++n)
+            (segnali[n] == SIGTSTP ? ferma : ridisegna) = true;
+    if (ferma)
+        Sospendi();
+    else if (ridisegna)
+        Ridisegna();
+}
+
+// The one wait: up to `millisecondi` (-1: no limit) for input when
+// `ingresso`, handling stops, continues and resizes meanwhile. Returns the
+// bytes read, 0 at the end of input, -1 when the time ran out.
+int Attendi(char *dove, int quanti, int millisecondi, bool ingresso)
+{
+    using orologio = std::chrono::steady_clock;
+    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
+    for (;;) {
+        pollfd attese[2];
+        nfds_t quante = 0;
+        if (autoPipe[0] >= 0)
+            attese[quante++] = {autoPipe[0], POLLIN, 0};
+        if (ingresso)
+            attese[quante++] = {STDIN_FILENO, POLLIN, 0};
+        int limite = -1;
+        if (millisecondi >= 0) {
+            const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - orologio::now()).count();
+            limite = resto > 0 ? static_cast<int>(resto) : 0;
+        }
+        const int pronte = poll(attese, quante, limite);
+        if (pronte < 0 && errno == EINTR)
+            continue;
+        if (pronte < 0)
+            return ingresso ? 0 : -1;
+        if (pronte == 0)
+            return -1;
+        if (autoPipe[0] >= 0 && attese[0].revents != 0) {
+            Eventi();
+            continue;
+        }
+        const ssize_t letti = read(STDIN_FILENO, dove, static_cast<std::size_t>(quanti));
+        if (letti < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (letti <= 0)
+            return 0;
+        // While the screen cannot be shown, only the end of input counts.
+        if (piccolo && terminaleIngresso) {
+            if (std::memchr(dove, 0x04, static_cast<std::size_t>(letti)))
+                return 0;
+            continue;
+        }
+        return static_cast<int>(letti);
+    }
 }
 
 } // namespace
 
 void TerminaleSu(int nuovo, bool conUtf8)
 {
-    descrittore = nuovo;
+    uscita = nuovo;
     utf8 = conUtf8;
     daScrivere.clear();
-    attributoAttuale = rigaAttuale = colonnaAttuale = -1;
+    mostrato = Mostrato{};
 }
 
 bool ApriConsole()
 {
-    const bool terminale = isatty(STDOUT_FILENO);
-    if (terminale) {
-        winsize dimensioni{};
-        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &dimensioni) == 0 && dimensioni.ws_col > 0 &&
-            (dimensioni.ws_col < 80 || dimensioni.ws_row < 27)) {
-            const std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " +
-                                       std::to_string(dimensioni.ws_col) + "x" + std::to_string(dimensioni.ws_row) +
-                                       ")\n";
-            ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
-            (void)scritti;
-            return false;
-        }
+    // A closed descriptor would be taken by the next one opened.
+    if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
+        Fallisci(errno);
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO)
+        return false;
+    terminaleUscita = isatty(STDOUT_FILENO);
+    terminaleIngresso = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &impostazioni) == 0;
+    int colonne = 0;
+    int righe = 0;
+    if (terminaleUscita && !terminaleIngresso && !AbbastanzaGrande(colonne, righe)) {
+        // Nobody at a keyboard to wait for a larger window.
+        const std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")\n";
+        ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
+        (void)scritti;
+        return false;
     }
     std::setlocale(LC_CTYPE, "");
     TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
     daScrivere.reserve(16384);
-    if (terminale) { // a file or a pipe has no colours or cursor to restore
-        Intercetta(SIGINT);
-        Intercetta(SIGTERM);
-        Intercetta(SIGHUP);
+    if (!terminaleUscita && !terminaleIngresso)
+        return true; // a file or a pipe: nothing to take or give back
+    if (pipe(autoPipe) == 0) {
+        for (int estremo : autoPipe) {
+            fcntl(estremo, F_SETFL, fcntl(estremo, F_GETFL) | O_NONBLOCK);
+            fcntl(estremo, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    ImpostaIngresso();
+    for (int segnale : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        Intercetta(segnale, AllaFine, SA_RESETHAND);
+    if (autoPipe[0] >= 0) {
+        Intercetta(SIGTSTP, Segnala, SA_RESTART);
+        Intercetta(SIGCONT, Segnala, SA_RESTART);
+        if (terminaleUscita)
+            Intercetta(SIGWINCH, Segnala, SA_RESTART);
+    }
+    if (terminaleUscita) {
+        daScrivere += presa;
+        piccolo = !AbbastanzaGrande(colonne, righe);
+        if (piccolo)
+            Ridisegna();
     }
     return true;
 }
 
 void ChiudiConsole()
 {
-    daScrivere += "\x1b[0m";
-    Svuota();
-}
-
-void gotoRC(short rg, short col)
-{
-    if (rg == rigaAttuale && col == colonnaAttuale)
-        return;
-    daScrivere += "\x1b[";
-    daScrivere += std::to_string(rg + 1);
-    daScrivere += ';';
-    daScrivere += std::to_string(col + 1);
-    daScrivere += 'H';
-    rigaAttuale = rg;
-    colonnaAttuale = col;
-}
-
-void Colore(int attributo)
-{
-    if (attributo == attributoAttuale)
-        return;
-    daScrivere += "\x1b[";
-    daScrivere += std::to_string(ColoreAnsi(attributo & 0x0F, 30, 90));
-    daScrivere += ';';
-    daScrivere += std::to_string(ColoreAnsi((attributo >> 4) & 0x0F, 40, 100));
-    daScrivere += 'm';
-    attributoAttuale = attributo;
-}
-
-void ScriviTesto(std::string_view testo)
-{
-    std::size_t inizio = 0; // of the plain ASCII run not yet copied
-    for (std::size_t n = 0; n < testo.size(); ++n) {
-        const std::string_view glifo = Glifo(testo[n], utf8);
-        if (!glifo.empty()) {
-            daScrivere.append(testo.substr(inizio, n - inizio));
-            daScrivere.append(glifo);
-            inizio = n + 1;
-        }
-    }
-    daScrivere.append(testo.substr(inizio));
-    // Every byte of ours fills one cell. Past the last column the terminal
-    // may wrap or not: from there on the column is unknown.
-    if (colonnaAttuale >= 0)
-        colonnaAttuale += static_cast<int>(testo.size());
-    if (colonnaAttuale >= 80)
-        rigaAttuale = colonnaAttuale = -1;
-}
-
-void PulisciSchermo()
-{
-    daScrivere += "\x1b[H\x1b[2J";
-    rigaAttuale = colonnaAttuale = 0;
+    Consegna(false, false);
+    if (!terminaleUscita)
+        Invia("\x1b[0m"); // a file or a pipe ends in default colours too
+    Resa();
 }
 
 void Tono(int /*hertz*/, int millisecondi)
 {
-    daScrivere += '\a';
-    Svuota();
-    Dormi(millisecondi);
+    Consegna(false, true);
+    Attendi(nullptr, 0, millisecondi, false);
 }
 
 void Pausa(int millisecondi)
 {
-    Svuota();
-    Dormi(millisecondi);
+    Consegna(false, false);
+    Attendi(nullptr, 0, millisecondi, false);
 }
 
-void Svuota()
+void Svuota() { Consegna(true, false); }
+
+bool TastieraTerminale() { return terminaleIngresso; }
+
+int LeggiIngresso(char *dove, int quanti, int millisecondi) { return Attendi(dove, quanti, millisecondi, true); }
+
+void ScartaIngresso()
 {
-    std::size_t inviati = 0;
-    while (inviati < daScrivere.size()) {
-        const ssize_t scritti = write(descrittore, daScrivere.data() + inviati, daScrivere.size() - inviati);
-        if (scritti > 0)
-            inviati += static_cast<std::size_t>(scritti);
-        else if (!(scritti == -1 && errno == EINTR))
-            break; // the terminal is gone: nothing more can be shown
-    }
-    daScrivere.clear();
-    // What is typed next is echoed by the terminal and moves its cursor.
-    rigaAttuale = colonnaAttuale = -1;
+    if (terminaleIngresso)
+        tcflush(STDIN_FILENO, TCIFLUSH);
 }

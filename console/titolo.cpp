@@ -1,5 +1,6 @@
 #include "console/titolo.h"
 
+#include "console/campo.h"
 #include "console/schermo.h"
 #include "tournament/stato.h"
 
@@ -55,6 +56,7 @@ void Errore(std::string messaggio)
     Tono(6000, 500);
     Tono(600, 500);
     Pausa(1500);
+    ScartaTasti(); // what was typed during the notice does nothing
     gotoRC(R + nR, C + 1);
     Scrivi(spazi);
 }

@@ -1,30 +1,33 @@
 #include "tests/schermo_memoria.h"
 
+#include "console/campo.h"
 #include "console/schermo.h"
+
+#include <algorithm>
 
 namespace memoria {
 
-Cella schermo[righe][colonne];
 std::vector<Suono> suoni;
-int fuoriCornice;
 int svuotamenti;
-int rigaCursore;
-int colonnaCursore;
-int attributo;
 std::function<void()> alSuono;
 std::function<void()> alloSvuotamento;
+bool tastiera;
+std::string tasti;
+std::deque<std::string> battute;
+int scarti;
 
 void Azzera()
 {
-    for (auto &r : schermo)
-        for (Cella &cella : r)
-            cella = Cella{};
+    AzzeraGriglia();
     suoni.clear();
-    fuoriCornice = svuotamenti = 0;
-    rigaCursore = colonnaCursore = 0;
-    attributo = 0;
+    svuotamenti = 0;
     alSuono = nullptr;
     alloSvuotamento = nullptr;
+    tastiera = false;
+    tasti.clear();
+    battute.clear();
+    scarti = 0;
+    AzzeraIngresso();
 }
 
 std::string Testo(int r, int da, int quanti)
@@ -58,41 +61,6 @@ bool ApriConsole() { return true; }
 
 void ChiudiConsole() {}
 
-void gotoRC(short rg, short col)
-{
-    rigaCursore = rg;
-    colonnaCursore = col;
-}
-
-void Colore(int nuovo) { attributo = nuovo; }
-
-void ScriviTesto(std::string_view testo)
-{
-    // Like the console: a character lands at the cursor, which moves right
-    // and wraps at the last column.
-    for (char byte : testo) {
-        if (rigaCursore < 0 || rigaCursore >= righe || colonnaCursore < 0 || colonnaCursore >= colonne) {
-            ++fuoriCornice;
-        } else {
-            if (colonnaCursore < 1 || colonnaCursore > 78)
-                ++fuoriCornice;
-            schermo[rigaCursore][colonnaCursore] = Cella{byte, attributo};
-        }
-        if (++colonnaCursore == colonne) {
-            colonnaCursore = 0;
-            ++rigaCursore;
-        }
-    }
-}
-
-void PulisciSchermo()
-{
-    for (auto &r : schermo)
-        for (Cella &cella : r)
-            cella = Cella{' ', attributo};
-    rigaCursore = colonnaCursore = 0;
-}
-
 void Tono(int hertz, int millisecondi)
 {
     suoni.push_back({true, hertz, millisecondi});
@@ -107,4 +75,30 @@ void Svuota()
     ++svuotamenti;
     if (alloSvuotamento)
         alloSvuotamento();
+}
+
+bool TastieraTerminale() { return tastiera; }
+
+int LeggiIngresso(char *dove, int quanti, int millisecondi)
+{
+    // An empty burst is a pause: a read with a time limit ends there.
+    if (tasti.empty() && !battute.empty() && battute.front().empty()) {
+        battute.pop_front();
+        if (millisecondi >= 0)
+            return -1;
+    }
+    if (tasti.empty() && !battute.empty()) {
+        tasti = battute.front();
+        battute.pop_front();
+    }
+    const int letti = std::min(quanti, static_cast<int>(tasti.size()));
+    tasti.copy(dove, static_cast<std::size_t>(letti));
+    tasti.erase(0, static_cast<std::size_t>(letti));
+    return letti;
+}
+
+void ScartaIngresso()
+{
+    tasti.clear();
+    ++scarti;
 }

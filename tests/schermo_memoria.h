@@ -1,21 +1,19 @@
-// An in-memory 80x27 console for the tests: every cell's byte and colour
-// attribute, the tones and pauses asked for (recorded, never waited), and
-// any write that falls outside the frame.
+// The in-memory console for the tests: the program's own screen model, the
+// tones and pauses asked for (recorded, never waited), the flushes, and a
+// keyboard the test types on.
 #pragma once
 
+#include "console/griglia.h"
+
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace memoria {
 
-const int righe = 27;
-const int colonne = 80;
-
-struct Cella {
-    char byte = ' ';
-    int attributo = 0;
-};
+const int righe = righeSchermo;
+const int colonne = colonneSchermo;
 
 struct Suono {
     bool tono; // false: a pause
@@ -23,19 +21,30 @@ struct Suono {
     int millisecondi;
 };
 
-extern Cella schermo[righe][colonne];
+inline Cella (&schermo)[righe][colonne] = griglia.celle;
+inline int &fuoriCornice = griglia.fuoriCornice; // characters written outside columns 1-78, rows 0-26
+inline int &rigaCursore = griglia.riga;
+inline int &colonnaCursore = griglia.colonna;
+inline int &attributo = griglia.attributo;
+
 extern std::vector<Suono> suoni;
-extern int fuoriCornice; // characters written outside columns 1-78, rows 0-26
 extern int svuotamenti;
-extern int rigaCursore;
-extern int colonnaCursore;
-extern int attributo;
 // Called at each tone, so a test can look at the screen while it sounds.
 extern std::function<void()> alSuono;
 // Called at each flush, as before every read at the menu.
 extern std::function<void()> alloSvuotamento;
 
-// Blank screen in attribute 0, nothing recorded.
+// The keyboard. When `tastiera` is set, standard input is a keyboard read
+// key by key; `tasti` holds what was typed and not yet read, and each read
+// that finds it empty takes the next burst of `battute` first. An empty
+// burst is a pause, long enough for a read's time limit to run out.
+// Nothing left: the end of input.
+extern bool tastiera;
+extern std::string tasti;
+extern std::deque<std::string> battute;
+extern int scarti; // times the keys typed were dropped
+
+// Blank screen in attribute 0, nothing recorded, no keyboard.
 void Azzera();
 
 // What a person sees on row r, glyphs as UTF-8.

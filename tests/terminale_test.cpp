@@ -1,94 +1,121 @@
-// The POSIX terminal backend: the bytes it sends for each operation.
+// The POSIX terminal backend: what it sends, replayed into a real terminal
+// emulator, shows the screen model.
+#include "console/griglia.h"
 #include "console/schermo.h"
 #include "console/terminale.h"
+#include "tests/emulatore.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // Collects what the backend writes in a temporary file.
 class Terminal : public ::testing::Test {
 protected:
-    void Apri(bool utf8)
+    void SetUp() override
     {
+        AzzeraGriglia();
         file = std::tmpfile();
         ASSERT_NE(file, nullptr);
-        TerminaleSu(fileno(file), utf8);
     }
-    void TearDown() override
-    {
-        if (file)
-            std::fclose(file);
-    }
+    void TearDown() override { std::fclose(file); }
+    // What was sent since the last call.
     std::string Inviato()
     {
-        Svuota();
         std::string testo;
-        std::rewind(file);
+        std::fseek(file, letti, SEEK_SET);
         for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
             testo += static_cast<char>(c);
+        letti += static_cast<long>(testo.size());
         return testo;
     }
+    void Disegna()
+    {
+        PreparaStringhe();
+        Colore(colSchermo);
+        PulisciSchermo();
+        gotoRC(0, 1);
+        Scrivi(angoloAltoSx);
+        Scrivi(riga);
+        Scrivi(angoloAltoDx);
+        Colore(colTitolo);
+        gotoRC(5, 2);
+        Scrivi("cos");
+        Scrivi(iAccentata);
+        Colore(colErrore);
+        gotoRC(21, 6);
+        Scrivi(" PRIMA !  ");
+        gotoRC(23, 72);
+    }
     std::FILE *file = nullptr;
+    long letti = 0;
 };
 
-TEST_F(Terminal, MapsEachAttributeToTheSameColourOnTheTerminal)
+TEST_F(Terminal, ShowsTheModelWithUtf8Glyphs)
 {
-    Apri(true);
-    const struct {
-        int attributo;
-        const char *sgr;
-    } casi[] = {
-        {colSchermo, "\x1b[97;104m"}, {colTitolo, "\x1b[95;103m"}, {colDidascalia, "\x1b[34;107m"},
-        {colPrompt, "\x1b[96;104m"},  {colErrore, "\x1b[91;107m"}, {colUscita, "\x1b[97;40m"},
-        {0x42, "\x1b[32;41m"},        {0x1C, "\x1b[91;44m"},
-    };
-    for (const auto &caso : casi) {
-        Apri(true);
-        Colore(caso.attributo);
-        EXPECT_EQ(Inviato(), caso.sgr) << std::hex << caso.attributo;
-        std::fclose(file);
-        file = nullptr;
-    }
+    TerminaleSu(fileno(file), true);
+    Disegna();
+    Svuota();
+    Emulatore emulatore;
+    emulatore.Ricevi(Inviato());
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
+    EXPECT_EQ(emulatore.Leggi(0, 1).glifo, "\u250C");
+    EXPECT_TRUE(emulatore.cursoreVisibile);
 }
 
-TEST_F(Terminal, SendsNothingAlreadyInForce)
+TEST_F(Terminal, ShowsTheModelInPlainAsciiWithoutUtf8)
 {
-    Apri(true);
-    Colore(colSchermo);
-    gotoRC(23, 6);
-    Scrivi("ab");
-    Colore(colSchermo);
-    gotoRC(23, 8); // where the text already continues
-    Scrivi('c');
-    gotoRC(22, 6);
-    EXPECT_EQ(Inviato(), "\x1b[97;104m\x1b[24;7Habc\x1b[23;7H");
+    TerminaleSu(fileno(file), false);
+    Disegna();
+    Svuota();
+    const std::string inviato = Inviato();
+    for (char byte : inviato)
+        EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
+    Emulatore emulatore;
+    emulatore.Ricevi(inviato);
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, false, true));
+    EXPECT_EQ(emulatore.Leggi(0, 1).glifo, "+");
+    EXPECT_EQ(emulatore.Leggi(5, 5).glifo, "i");
 }
 
-TEST_F(Terminal, ShowsFrameGlyphsAsTheLocaleAllows)
+TEST_F(Terminal, SendsOnlyWhatChanged)
 {
-    const std::string bytes = {angoloAltoSx, orizzontale,   angoloAltoDx,  lato,       giunzioneSx,
-                               giunzioneDx,  angoloBassoSx, angoloBassoDx, iAccentata, 'x'};
-    Apri(true);
-    Scrivi(bytes);
-    EXPECT_EQ(Inviato(), "┌─┐│├┤└┘ìx");
-    std::fclose(file);
-    Apri(false);
-    Scrivi(bytes);
-    EXPECT_EQ(Inviato(), "+-+|++++ix");
+    TerminaleSu(fileno(file), true);
+    Disegna();
+    Svuota();
+    Emulatore emulatore;
+    emulatore.Ricevi(Inviato());
+    Svuota();
+    EXPECT_EQ(Inviato(), "");
+    gotoRC(10, 40);
+    Scrivi('x');
+    gotoRC(23, 72);
+    Svuota();
+    const std::string inviato = Inviato();
+    EXPECT_LT(inviato.size(), 24u) << "one cell and the cursor";
+    emulatore.Ricevi(inviato);
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
 }
 
-TEST_F(Terminal, ClearsHomesAndRingsTheBell)
+TEST_F(Terminal, ToneRingsTheBellWithTheCursorHidden)
 {
-    Apri(true);
-    PulisciSchermo();
-    gotoRC(0, 0); // the clear left the cursor there
+    TerminaleSu(fileno(file), true);
+    Disegna();
     Tono(600, 1);
-    EXPECT_EQ(Inviato(), "\x1b[H\x1b[2J\a");
+    Emulatore emulatore;
+    emulatore.Ricevi(Inviato());
+    EXPECT_EQ(emulatore.campanelli, 1);
+    EXPECT_FALSE(emulatore.cursoreVisibile);
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, false));
+    Pausa(1);
+    Svuota();
+    emulatore.Ricevi(Inviato());
+    EXPECT_EQ(emulatore.campanelli, 1);
+    EXPECT_TRUE(emulatore.cursoreVisibile);
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
 }
 
 } // namespace

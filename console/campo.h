@@ -1,0 +1,48 @@
+// The input field at the menu prompt, where the program itself edits the
+// line a person types: row 23, columns 72 to 77, in the screen colours.
+#pragma once
+
+#include "console/schermo.h"
+
+#include <iosfwd>
+#include <string>
+
+const int rigaCampo = R + nR + 2;
+const int colonnaCampo = C + K + 66;
+const int larghezzaCampo = 6;
+const int caratteriMassimi = 80; // a longer line takes no more
+
+// A line being typed.
+struct Campo {
+    std::string riga;         // its bytes; a character may take several (UTF-8)
+    int sequenza = 0;         // escape sequence being skipped: 0 none, 1 after ESC, 2 CSI, 3 SS3
+    bool inCarattere = false; // the last byte taken began or continued a character above ASCII
+};
+
+enum class Esito { Continua, Invia, Fine };
+
+// One key byte: Invia when Enter submits the line, Fine when Ctrl-D (or
+// Ctrl-Z, the Windows habit) ends the input on an empty line.
+Esito Tasto(Campo &campo, unsigned char byte);
+// No byte followed an Escape in time: it was the Escape key alone.
+void Scaduto(Campo &campo);
+// The six cells the field shows: the line's last six characters, those
+// above ASCII as '?', padded with blanks.
+std::string Visibile(const Campo &campo);
+
+// Draws the field with `campo` and leaves the cursor just after its text.
+void MostraCampo(const Campo &campo);
+
+// Edits a line in the field until Enter: true with the line, or false at the
+// end of input. The field is blank again when it returns.
+bool RigaDalCampo(std::string &riga);
+
+// Drops the keys typed and not yet taken, on a keyboard read key by key.
+void ScartaTasti();
+
+// Forgets the line being typed and all input read and not yet taken.
+void AzzeraIngresso();
+
+// The menu's input: lines edited in the field when standard input is a
+// keyboard, its bytes as they come otherwise.
+std::istream &Ingresso();

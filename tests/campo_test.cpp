@@ -1,0 +1,131 @@
+// The input field: the line a person types, edited by the program itself.
+#include "console/campo.h"
+#include "tests/prova.h"
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct CasoRighe {
+    const char *nome;
+    std::vector<std::string> battute; // bursts of keys, each read at once
+    std::vector<std::string> righe;   // the lines submitted, until the end of input
+};
+
+void PrintTo(const CasoRighe &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class LineEditor : public Prova, public ::testing::WithParamInterface<CasoRighe> {};
+
+TEST_P(LineEditor, GivesTheLinesTyped)
+{
+    memoria::tastiera = true;
+    memoria::battute.assign(GetParam().battute.begin(), GetParam().battute.end());
+    std::vector<std::string> righe;
+    std::string riga;
+    while (RigaDalCampo(riga))
+        righe.push_back(riga);
+    EXPECT_EQ(righe, GetParam().righe);
+}
+
+const std::string x80(80, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditor,
+    ::testing::Values(CasoRighe{"EnterAsCrOrLf", {"1\r2\n"}, {"1", "2"}}, CasoRighe{"EmptyLines", {"\r\r"}, {"", ""}},
+                      CasoRighe{"BackspaceAsDelOrCtrlH", {"13\x7f\r", "45\x08\r"}, {"1", "4"}},
+                      CasoRighe{"BackspaceOnEmptyLine",
+                                {"\x7f\x7f"
+                                 "2\r"},
+                                {"2"}},
+                      CasoRighe{"CtrlUEmptiesTheLine", {"12 3\x15", "9\r"}, {"9"}},
+                      CasoRighe{"ArrowAndFunctionKeysIgnored", {"\x1b[A1\x1bOP\x1b[15~2\x1b[1;5C\r"}, {"12"}},
+                      CasoRighe{"SequenceCutBetweenReads", {"\x1b", "[", "1;5", "C3\r"}, {"3"}},
+                      CasoRighe{"EscapeAloneThenAKey", {"\x1b", "", "5\r"}, {"5"}},
+                      CasoRighe{"AltWithAKeyIgnored",
+                                {"\x1b"
+                                 "a7\r"},
+                                {"7"}},
+                      CasoRighe{"EnterEndsACutSequence", {"\x1b[1\r"}, {""}},
+                      CasoRighe{"OtherControlKeysIgnored", {"\x01\x02\t9\x07\x0c\r"}, {"9"}},
+                      CasoRighe{"CtrlDOnEmptyLineEnds", {"4\r\x04", "5\r"}, {"4"}},
+                      CasoRighe{"CtrlDWithTextDoesNothing", {"4\x04\r"}, {"4"}},
+                      CasoRighe{"EndOfInputDropsAnUnfinishedLine", {"1\r2"}, {"1"}},
+                      CasoRighe{"AtMostEightyCharacters", {x80 + "yyy\r"}, {x80}},
+                      CasoRighe{"CharactersAboveAsciiKept",
+                                {"\xC3\xA8"
+                                 "1\r"},
+                                {"\xC3\xA8"
+                                 "1"}},
+                      CasoRighe{"BackspaceRemovesAWholeCharacter", {"1\xC3\xA8\x7f\r"}, {"1"}},
+                      CasoRighe{"StrayContinuationBytesDropped",
+                                {"\x80\xBF"
+                                 "1\r"},
+                                {"1"}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
+{
+    const auto prima = Schermo();
+    memoria::tastiera = true;
+    memoria::battute = {"12345678901234567890"};
+    std::vector<std::string> campo;
+    memoria::alloSvuotamento = [&] { campo.push_back(memoria::Testo(23, 72, 6)); };
+    std::string riga;
+    EXPECT_FALSE(RigaDalCampo(riga));
+    ASSERT_EQ(campo.size(), 2u);
+    EXPECT_EQ(campo[0], "      ");
+    EXPECT_EQ(campo[1], "567890");
+    EXPECT_EQ(memoria::rigaCursore, 23);
+    EXPECT_EQ(memoria::colonnaCursore, 78) << "just after what the field shows";
+    auto dopo = Schermo();
+    dopo[23].replace(dopo[23].find("567890"), 6, "      ");
+    EXPECT_TRUE(StessoSchermo(dopo, prima));
+    for (int c = 72; c <= 77; ++c)
+        EXPECT_EQ(memoria::schermo[23][c].attributo, colSchermo);
+    EXPECT_EQ(memoria::fuoriCornice, 0);
+}
+
+TEST_F(Prova, CursorFollowsTheTextInTheField)
+{
+    memoria::tastiera = true;
+    memoria::battute = {"1", " ", "\x7f"};
+    std::vector<int> colonne;
+    memoria::alloSvuotamento = [&] { colonne.push_back(memoria::colonnaCursore); };
+    std::string riga;
+    RigaDalCampo(riga);
+    EXPECT_EQ(colonne, (std::vector<int>{72, 73, 74, 73}));
+}
+
+TEST_F(Prova, MenuBlanksTheFieldBeforeRunningTheLine)
+{
+    memoria::tastiera = true;
+    memoria::battute = {"1\r", "0\r"};
+    std::deque<int> gol(24, 0);
+    scriptati::Usa(gol);
+    std::string campoAlTitolo;
+    memoria::alloSvuotamento = [&] {
+        if (fatto1 && campoAlTitolo.empty())
+            campoAlTitolo = memoria::Testo(23, 72, 6);
+    };
+    Menu(Ingresso());
+    EXPECT_TRUE(fatto1);
+    EXPECT_EQ(campoAlTitolo, "      ");
+}
+
+TEST_F(Prova, KeysTypedDuringTheNoticeAreDropped)
+{
+    memoria::tastiera = true;
+    // "2 1" on one line: the notice, then the group round from the same line.
+    memoria::battute = {"2 1\r", "0\r"};
+    memoria::alSuono = [] { memoria::tasti += "\r\r3\r"; };
+    std::deque<int> gol(24, 0);
+    scriptati::Usa(gol);
+    Menu(Ingresso());
+    EXPECT_TRUE(fatto1);
+    EXPECT_FALSE(fatto2);
+    EXPECT_EQ(memoria::suoni.size(), 3u) << "one notice only";
+    EXPECT_EQ(memoria::scarti, 1);
+}
+
+} // namespace

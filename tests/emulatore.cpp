@@ -1,0 +1,132 @@
+#include "tests/emulatore.h"
+
+#include "console/schermo.h"
+
+#include <vterm.h>
+
+namespace {
+
+int IndiceDi(const VTermColor &colore, bool primoPiano)
+{
+    if (primoPiano ? VTERM_COLOR_IS_DEFAULT_FG(&colore) : VTERM_COLOR_IS_DEFAULT_BG(&colore))
+        return -1;
+    if (VTERM_COLOR_IS_INDEXED(&colore))
+        return colore.indexed.idx;
+    return -2; // an RGB colour: none of ours
+}
+
+std::string Utf8(uint32_t codice)
+{
+    std::string testo;
+    if (codice < 0x80) {
+        testo += static_cast<char>(codice);
+    } else if (codice < 0x800) {
+        testo += static_cast<char>(0xC0 | (codice >> 6));
+        testo += static_cast<char>(0x80 | (codice & 0x3F));
+    } else {
+        testo += static_cast<char>(0xE0 | (codice >> 12));
+        testo += static_cast<char>(0x80 | ((codice >> 6) & 0x3F));
+        testo += static_cast<char>(0x80 | (codice & 0x3F));
+    }
+    return testo;
+}
+
+int Proprieta(VTermProp proprieta, VTermValue *valore, void *dati)
+{
+    if (proprieta == VTERM_PROP_CURSORVISIBLE)
+        static_cast<Emulatore *>(dati)->cursoreVisibile = valore->boolean;
+    return 1;
+}
+
+int Campanello(void *dati)
+{
+    ++static_cast<Emulatore *>(dati)->campanelli;
+    return 1;
+}
+
+const VTermScreenCallbacks richiami = {nullptr, nullptr, nullptr, Proprieta, Campanello, nullptr, nullptr, nullptr};
+
+} // namespace
+
+Emulatore::Emulatore(int righe, int colonne) : vt(vterm_new(righe, colonne))
+{
+    vterm_set_utf8(vt, 1);
+    schermo = vterm_obtain_screen(vt);
+    vterm_screen_set_callbacks(schermo, &richiami, this);
+    vterm_screen_enable_altscreen(schermo, 1);
+    vterm_screen_reset(schermo, 1);
+}
+
+Emulatore::~Emulatore() { vterm_free(vt); }
+
+void Emulatore::Ricevi(std::string_view bytes)
+{
+    vterm_input_write(vt, bytes.data(), bytes.size());
+    vterm_screen_flush_damage(schermo);
+}
+
+Emulatore::Cella Emulatore::Leggi(int r, int c) const
+{
+    VTermScreenCell cella{};
+    vterm_screen_get_cell(schermo, VTermPos{r, c}, &cella);
+    Cella letta;
+    letta.glifo = cella.chars[0] == 0 ? " " : Utf8(cella.chars[0]);
+    letta.primoPiano = IndiceDi(cella.fg, true);
+    letta.sfondo = IndiceDi(cella.bg, false);
+    if (cella.attrs.reverse)
+        std::swap(letta.primoPiano, letta.sfondo);
+    return letta;
+}
+
+int Emulatore::RigaCursore() const
+{
+    VTermPos posizione;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &posizione);
+    return posizione.row;
+}
+
+int Emulatore::ColonnaCursore() const
+{
+    VTermPos posizione;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &posizione);
+    return posizione.col;
+}
+
+int IndiceColore(int nibble)
+{
+    const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
+    return rgb + ((nibble & 8) ? 8 : 0);
+}
+
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, bool utf8, bool cursore)
+{
+    ::testing::AssertionResult esito = ::testing::AssertionSuccess();
+    int differenze = 0;
+    for (int r = 0; r < righeSchermo; ++r)
+        for (int c = 0; c < colonneSchermo; ++c) {
+            const Cella &attesa = voluta.celle[r][c];
+            const std::string_view glifo = Glifo(attesa.byte, utf8);
+            const std::string testo = glifo.empty() ? std::string(1, attesa.byte) : std::string(glifo);
+            const int primoPiano = IndiceColore(attesa.attributo & 0x0F);
+            const int sfondo = IndiceColore((attesa.attributo >> 4) & 0x0F);
+            const Emulatore::Cella letta = emulatore.Leggi(r, c);
+            // A blank shows only its background.
+            const bool uguale =
+                letta.glifo == testo && letta.sfondo == sfondo && (testo == " " || letta.primoPiano == primoPiano);
+            if (!uguale && ++differenze <= 10) {
+                if (esito)
+                    esito = ::testing::AssertionFailure();
+                esito << "\n(" << r << ", " << c << "): shows [" << letta.glifo << "] " << letta.primoPiano << " on "
+                      << letta.sfondo << ", expected [" << testo << "] " << primoPiano << " on " << sfondo;
+            }
+        }
+    if (differenze > 10)
+        esito << "\n... " << differenze << " cells differ";
+    if (cursore && (emulatore.RigaCursore() != voluta.riga || emulatore.ColonnaCursore() != voluta.colonna)) {
+        if (esito)
+            esito = ::testing::AssertionFailure();
+        esito << "\ncursor at (" << emulatore.RigaCursore() << ", " << emulatore.ColonnaCursore() << "), expected ("
+              << voluta.riga << ", " << voluta.colonna << ")";
+    }
+    return esito;
+}

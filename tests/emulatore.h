@@ -1,0 +1,48 @@
+// A real terminal emulator (libvterm, the one inside Neovim) fed the bytes
+// the program sends, read back cell by cell: the judge of what a terminal
+// shows.
+#pragma once
+
+#include "console/griglia.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+struct VTerm;
+struct VTermScreen;
+
+class Emulatore {
+public:
+    explicit Emulatore(int righe = righeSchermo, int colonne = colonneSchermo);
+    ~Emulatore();
+    Emulatore(const Emulatore &) = delete;
+    Emulatore &operator=(const Emulatore &) = delete;
+
+    void Ricevi(std::string_view bytes);
+
+    // A colour as the terminal holds it: 0-15 (red 1, green 2, blue 4,
+    // bright 8), or -1 for the terminal's default.
+    struct Cella {
+        std::string glifo; // UTF-8
+        int primoPiano = -1;
+        int sfondo = -1;
+    };
+    Cella Leggi(int r, int c) const;
+    int RigaCursore() const;
+    int ColonnaCursore() const;
+    bool cursoreVisibile = true;
+    int campanelli = 0;
+
+private:
+    VTerm *vt;
+    VTermScreen *schermo;
+};
+
+// The terminal's colour index for a console attribute's nibble.
+int IndiceColore(int nibble);
+
+// The emulator shows exactly the model: every cell's glyph and colours, and
+// the cursor at the model's cursor when `cursore` is set.
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, bool utf8, bool cursore);

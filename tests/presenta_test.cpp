@@ -1,0 +1,109 @@
+// What the terminal is sent at each screen update, replayed into a real
+// terminal emulator: it must show exactly the screen the views drew.
+#include "console/campo.h"
+#include "console/presenta.h"
+#include "tests/emulatore.h"
+#include "tests/prova.h"
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::mt19937 caso;
+
+int GolACaso() { return static_cast<int>(caso() >> 1); }
+
+class Presentation : public Prova {
+protected:
+    // Presents the model as the POSIX backend does and checks the picture.
+    void Aggiorna(bool cursore)
+    {
+        std::string bytes;
+        Presenta(griglia, cursore, utf8, mostrato, bytes);
+        emulatore->Ricevi(bytes);
+        ++aggiornamenti;
+        EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, utf8, cursore)) << "after update " << aggiornamenti;
+        EXPECT_EQ(emulatore->cursoreVisibile, cursore);
+    }
+
+    std::unique_ptr<Emulatore> emulatore = std::make_unique<Emulatore>();
+    Mostrato mostrato;
+    bool utf8 = true;
+    int aggiornamenti = 0;
+};
+
+// Many tournaments with random choices typed in random bursts, refusals and
+// re-shows among them; now and then the terminal is resized or its content
+// lost (Ctrl-Z), and the whole screen is sent again.
+TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
+{
+    for (unsigned seme = 1; seme <= 60 && !HasFailure(); ++seme) {
+        SCOPED_TRACE("seed " + std::to_string(seme));
+        caso.seed(seme);
+        memoria::Azzera();
+        emulatore = std::make_unique<Emulatore>();
+        mostrato = Mostrato{};
+        utf8 = seme % 3 != 0;
+        Avvio();
+        generatore = GolACaso;
+        memoria::tastiera = true;
+        const char tasti[] = "0123456789 \r\x7f\x15\x1b[A\x08x";
+        for (int battuta = 0; battuta < 30; ++battuta) {
+            std::string testo;
+            for (int n = 0; n < 1 + static_cast<int>(caso() % 5); ++n) {
+                const char tasto = tasti[caso() % (sizeof tasti - 1)];
+                testo += tasto == '0' ? '7' : tasto; // no early end
+            }
+            memoria::battute.push_back(testo);
+        }
+        memoria::battute.push_back("0\r");
+        memoria::alloSvuotamento = [&] {
+            const unsigned evento = caso() % 10;
+            if (evento == 0) { // resized: the terminal's content is gone
+                emulatore = std::make_unique<Emulatore>(20, 60);
+                emulatore->Ricevi("\x1b[2J");
+                emulatore = std::make_unique<Emulatore>();
+                mostrato = Mostrato{};
+            } else if (evento == 1) { // stopped and continued: the shell drew over it
+                emulatore->Ricevi("\x1b[0m\x1b[Hprompt$ fg\r\n");
+                mostrato = Mostrato{};
+            }
+            Aggiorna(true);
+        };
+        memoria::alSuono = [&] { Aggiorna(false); };
+        Menu(Ingresso());
+        Uscita();
+        Aggiorna(false);
+    }
+}
+
+TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
+{
+    Emulatore grande(30, 100);
+    std::string bytes;
+    Presenta(griglia, true, true, mostrato, bytes);
+    grande.Ricevi(bytes);
+    for (const auto &[r, c] : {std::pair{0, 0}, {0, 99}, {29, 0}, {29, 99}, {10, 79}, {27, 50}}) {
+        EXPECT_EQ(grande.Leggi(r, c).sfondo, IndiceColore(0x9)) << r << ", " << c;
+        EXPECT_EQ(grande.Leggi(r, c).glifo, " ");
+    }
+    EXPECT_EQ(grande.Leggi(0, 1).glifo, "\u250C");
+}
+
+TEST_F(Presentation, SendsNothingWhenNothingChanged)
+{
+    std::string bytes;
+    Presenta(griglia, true, true, mostrato, bytes);
+    bytes.clear();
+    Presenta(griglia, true, true, mostrato, bytes);
+    EXPECT_EQ(bytes, "");
+    gotoRC(10, 5);
+    Scrivi("x");
+    gotoRC(23, 72);
+    Presenta(griglia, true, true, mostrato, bytes);
+    emulatore->Ricevi(bytes);
+    EXPECT_LT(bytes.size(), 20u) << "one changed cell";
+}
+
+} // namespace

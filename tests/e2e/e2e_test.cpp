@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using reale::Schermata;
 using reale::Terminale;
@@ -22,6 +25,10 @@ namespace {
 // Windows build under Wine, say) from TORNEO_COMMAND.
 const std::string programma = std::getenv("TORNEO_COMMAND") ? std::getenv("TORNEO_COMMAND") : TORNEO_BINARY;
 const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
+// The Windows program under Wine: the Windows console keeps no alternate
+// screen and shows the cursor wherever Wine puts it, so those checks are
+// for the POSIX program alone.
+const bool posix = std::getenv("TORNEO_COMMAND") == nullptr;
 
 // The console attributes as the terminal's colours: foreground, background.
 struct Colori {
@@ -46,14 +53,53 @@ bool StessiColori(const reale::Cella &cella, int attributo)
     return cella.sfondo == attesi.sfondo && (cella.glifo == " " || cella.primoPiano == attesi.primoPiano);
 }
 
+// Waits until `condizione` holds; if it never does, fails with what was on
+// the screen.
+Schermata Attendi(const Terminale &terminale, const std::function<bool(const Schermata &)> &condizione,
+                  const std::string &cosa, std::chrono::milliseconds limite = std::chrono::seconds(8))
+{
+    const Schermata s = terminale.Attendi(condizione, limite);
+    EXPECT_FALSE(s.scaduta) << "waited in vain for " << cosa << "; the screen:\n" << s.Disegno();
+    return s;
+}
+
 bool SchermataPrincipale(const Schermata &s)
 {
     return s.celle.size() == 27 && s.Testo(23).find("Scegli:") != std::string::npos && s.rigaCursore == 23 &&
-           s.colonnaCursore == 72;
+           s.colonnaCursore == 72 && s.cursoreVisibile;
 }
 
 // Starts the program and waits for its main screen.
-Schermata Avvia(Terminale &terminale) { return terminale.Attendi(SchermataPrincipale); }
+Schermata Avvia(Terminale &terminale) { return Attendi(terminale, SchermataPrincipale, "the main screen"); }
+
+// Every cell of the screen as the program draws it: text and colours, with
+// `attese` for the text.
+void ControllaSchermo(const Schermata &s, const std::array<std::string, 27> &attese,
+                      int (*attributo)(int, int) = AttributoAtteso)
+{
+    ASSERT_EQ(s.celle.size(), 27u) << s.Disegno();
+    for (int r = 0; r < 27; ++r) {
+        EXPECT_EQ(s.Testo(r), attese[r]) << "row " << r;
+        for (int c = 0; c < 80; ++c)
+            EXPECT_TRUE(StessiColori(s.celle[r][c], attributo(r, c))) << "row " << r << ", column " << c;
+    }
+}
+
+// Two readings of the screen agree cell by cell, colours included.
+void StessaSchermata(const Schermata &trovata, const Schermata &attesa)
+{
+    ASSERT_EQ(trovata.celle.size(), attesa.celle.size()) << trovata.Disegno();
+    for (std::size_t r = 0; r < attesa.celle.size(); ++r)
+        for (std::size_t c = 0; c < attesa.celle[r].size(); ++c) {
+            const reale::Cella &a = attesa.celle[r][c];
+            const reale::Cella &t = trovata.celle[r][c];
+            EXPECT_TRUE(t.glifo == a.glifo && t.sfondo == a.sfondo && (a.glifo == " " || t.primoPiano == a.primoPiano))
+                << "row " << r << ", column " << c << ": [" << t.glifo << "] " << t.primoPiano << "/" << t.sfondo
+                << ", before [" << a.glifo << "] " << a.primoPiano << "/" << a.sfondo;
+        }
+    EXPECT_EQ(trovata.rigaCursore, attesa.rigaCursore);
+    EXPECT_EQ(trovata.colonnaCursore, attesa.colonnaCursore);
+}
 
 std::string Taglia(std::string testo)
 {
@@ -67,10 +113,13 @@ Schermata Scegli(Terminale &terminale, const std::string &numero, const std::str
 {
     terminale.Scrivi(numero);
     terminale.Tasto("Enter");
-    return terminale.Attendi([&](const Schermata &s) {
-        return s.celle.size() == 27 && Taglia(s.Testo(7, 9, 60)) == Taglia(titolo) && s.rigaCursore == 23 &&
-               s.colonnaCursore == 72;
-    });
+    return Attendi(
+        terminale,
+        [&](const Schermata &s) {
+            return s.celle.size() == 27 && Taglia(s.Testo(7, 9, 60)) == Taglia(titolo) && s.rigaCursore == 23 &&
+                   s.colonnaCursore == 72 && s.Testo(23, 72, 6) == "      ";
+        },
+        "the view " + titolo);
 }
 
 const char *const corti[9] = {" ",      "B.Sant'Elena", "B.Cerreto",    "B.Lia",         "B.Vallina",
@@ -99,21 +148,28 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
 {
     Terminale terminale(utf8 + programma);
     Schermata s = Avvia(terminale);
-    const auto attese = SchermataAttesa();
-    for (int r = 0; r < 27; ++r) {
-        EXPECT_EQ(s.Testo(r), attese[r]) << "row " << r;
-        for (int c = 0; c < 80; ++c)
-            EXPECT_TRUE(StessiColori(s.celle[r][c], AttributoAtteso(r, c))) << "row " << r << ", column " << c;
-    }
+    ControllaSchermo(s, SchermataAttesa());
     EXPECT_EQ(s.rigaCursore, 23);
     EXPECT_EQ(s.colonnaCursore, 72);
+    EXPECT_TRUE(s.cursoreVisibile);
 
-    // A number that runs nothing: its echo stays at the input cell, in the screen colours.
+    // A number that runs nothing: shown in the field in the screen colours,
+    // then gone, with the cursor back at the input cell and row 24 untouched.
     terminale.Scrivi("7");
-    s = terminale.Attendi([](const Schermata &s) { return s.Testo(23, 72, 1) == "7"; });
-    EXPECT_EQ(s.Testo(23, 72, 1), "7");
+    s = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7"; }, "the 7 in the field");
     EXPECT_TRUE(StessiColori(s.celle[23][72], 0x9F));
+    if (posix) {
+        EXPECT_EQ(s.colonnaCursore, 73);
+    }
     terminale.Tasto("Enter");
+    s = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " "; }, "the field blank again");
+    ControllaSchermo(s, SchermataAttesa());
+    if (posix) {
+        EXPECT_EQ(s.rigaCursore, 23);
+        EXPECT_EQ(s.colonnaCursore, 72);
+    }
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
     EXPECT_EQ(terminale.Uscita(), 0);
@@ -250,15 +306,22 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
     terminale.Scrivi(numero);
     terminale.Tasto("Enter");
     const std::string atteso = " " + avviso + " !  ";
-    const Schermata durante = terminale.Attendi(
-        [&](const Schermata &s) { return s.Testo(21, 6, static_cast<int>(atteso.size())) == atteso; });
+    const Schermata durante = Attendi(
+        terminale, [&](const Schermata &s) { return s.Testo(21, 6, static_cast<int>(atteso.size())) == atteso; },
+        "the notice");
     ASSERT_EQ(durante.Testo(21, 6, static_cast<int>(atteso.size())), atteso);
     for (int c = 6; c < 6 + static_cast<int>(atteso.size()); ++c)
         EXPECT_TRUE(StessiColori(durante.celle[21][c], 0xFC)) << "column " << c;
+    if (posix) {
+        EXPECT_FALSE(durante.cursoreVisibile) << "no input is read during the notice";
+    }
 
-    const Schermata dopo =
-        terminale.Attendi([&](const Schermata &s) { return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23; },
-                          std::chrono::seconds(10));
+    const Schermata dopo = Attendi(
+        terminale,
+        [&](const Schermata &s) {
+            return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 && (s.cursoreVisibile || !posix);
+        },
+        "the notice gone");
     const auto durata = std::chrono::steady_clock::now() - inizio;
     EXPECT_GE(durata, std::chrono::milliseconds(2400));
     EXPECT_EQ(dopo.Testo(21), RigaInterna(""));
@@ -284,14 +347,56 @@ TEST(RealTerminal, RefusesStagesOutOfOrderWithTheNoticeAndTwoBells)
     EXPECT_EQ(terminale.Uscita(), 0);
 }
 
-// Each way of ending leaves status 0 and a cleared screen, white on black.
-class Ending : public ::testing::TestWithParam<std::pair<const char *, const char *>> {};
+// What the shell shows after the program: the line printed before it, then
+// "dopo" in the terminal's own colours, the cursor visible, the terminal's
+// settings as they were.
+const std::string prima = "printf 'prima\\n'; ";
 
-TEST_P(Ending, LeavesAClearedScreenAndStatusZero)
+void ControllaRestituzione(const Terminale &terminale)
 {
-    Terminale terminale(utf8 + programma);
+    // The shell may say first how the program ended ("Terminated").
+    const auto riga = [](const Schermata &s) {
+        for (int r = posix ? 1 : 0; r < static_cast<int>(s.celle.size()); ++r)
+            if (s.Testo(r, 0, 4) == "dopo")
+                return r;
+        return -1;
+    };
+    const Schermata s = Attendi(
+        terminale, [&](const Schermata &s) { return riga(s) >= 0; }, "the shell's text after the program");
+    const int dopo = riga(s);
+    ASSERT_GE(dopo, 0);
+    if (posix) {
+        EXPECT_EQ(Taglia(s.Testo(0)), "prima") << "the lines before the program are back";
+    }
+    EXPECT_EQ(Taglia(s.Testo(dopo)), "dopo");
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(s.celle[dopo][c].primoPiano, -1) << "column " << c;
+        EXPECT_EQ(s.celle[dopo][c].sfondo, -1) << "column " << c;
+    }
+    for (int r = dopo + 1; r < static_cast<int>(s.celle.size()); ++r)
+        EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+    EXPECT_TRUE(s.cursoreVisibile);
+    EXPECT_EQ(s.rigaCursore, dopo);
+    EXPECT_EQ(s.colonnaCursore, 4);
+    EXPECT_FALSE(terminale.ImpostazioniDopo().empty());
+    EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+}
+
+// Each way of ending leaves status 0 and the terminal as it was found.
+struct Fine {
+    const char *nome;
+    const char *tasti;
+};
+
+void PrintTo(const Fine &fine, std::ostream *uscita) { *uscita << fine.nome; }
+
+class Ending : public ::testing::TestWithParam<Fine> {};
+
+TEST_P(Ending, GivesTheTerminalBackAndStatusZero)
+{
+    Terminale terminale(prima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
-    const std::string tasti = GetParam().second;
+    const std::string tasti = GetParam().tasti;
     if (tasti == "C-d") {
         terminale.Tasto("C-d");
     } else {
@@ -299,51 +404,44 @@ TEST_P(Ending, LeavesAClearedScreenAndStatusZero)
         terminale.Tasto("Enter");
     }
     EXPECT_EQ(terminale.Uscita(), 0);
-    const Schermata s = terminale.Leggi();
-    for (int r = 0; r < 27; ++r) {
-        EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
-        for (int c = 0; c < 80; ++c)
-            EXPECT_TRUE(StessiColori(s.celle[r][c], 0x0F)) << "row " << r << ", column " << c;
-    }
-    EXPECT_EQ(s.rigaCursore, 0);
-    EXPECT_EQ(s.colonnaCursore, 0);
+    ControllaRestituzione(terminale);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealTerminal, Ending,
-                         ::testing::Values(std::pair{"Zero", "0"}, std::pair{"EndOfInput", "C-d"},
-                                           std::pair{"NotANumber", "basta"}, std::pair{"AfterAStage", "1 x"}),
-                         [](const auto &info) { return std::string(info.param.first); });
+                         ::testing::Values(Fine{"Zero", "0"}, Fine{"EndOfInput", "C-d"}, Fine{"NotANumber", "basta"},
+                                           Fine{"AfterAStage", "1 x"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
-// Ended by a signal: default attributes, a visible cursor below the frame,
-// and the status the shell expects of that signal.
-class Signal : public ::testing::TestWithParam<std::pair<const char *, int>> {};
+// Ended by a signal: the terminal as it was found, and the status the shell
+// expects of that signal.
+struct Segnale {
+    const char *nome;
+    int numero;
+};
 
-TEST_P(Signal, RestoresTheTerminalAndEndsByTheSignal)
+void PrintTo(const Segnale &segnale, std::ostream *uscita) { *uscita << segnale.nome; }
+
+class Signal : public ::testing::TestWithParam<Segnale> {};
+
+TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 {
-    Terminale terminale(utf8 + programma, 80, 27, "printf dopo");
+    Terminale terminale(prima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
-    const int segnale = GetParam().second;
+    const int segnale = GetParam().numero;
     if (segnale == SIGINT)
         terminale.Tasto("C-c");
+    else if (segnale == SIGQUIT)
+        terminale.Tasto("C-\\\\");
     else
         ASSERT_EQ(kill(terminale.PidProgramma(), segnale), 0);
     EXPECT_EQ(terminale.Uscita(), 128 + segnale);
-    // What the shell writes next lands under the frame, in the terminal's own colours.
-    const Schermata s = terminale.Attendi([](const Schermata &s) { return s.Testo(26, 0, 4) == "dopo"; });
-    ASSERT_EQ(s.Testo(26, 0, 4), "dopo");
-    EXPECT_EQ(s.celle[26][0].primoPiano, -1);
-    EXPECT_EQ(s.celle[26][0].sfondo, -1);
-    EXPECT_TRUE(s.cursoreVisibile);
-    int bordo = 25;
-    while (bordo > 0 && s.Testo(bordo, 0, 2) != " \u2514")
-        --bordo;
-    EXPECT_GT(bordo, 20) << "the frame's bottom edge is not just above";
+    ControllaRestituzione(terminale);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealTerminal, Signal,
-                         ::testing::Values(std::pair{"Interrupt", SIGINT}, std::pair{"Terminate", SIGTERM},
-                                           std::pair{"Hangup", SIGHUP}),
-                         [](const auto &info) { return std::string(info.param.first); });
+                         ::testing::Values(Segnale{"Interrupt", SIGINT}, Segnale{"Terminate", SIGTERM},
+                                           Segnale{"Hangup", SIGHUP}, Segnale{"Quit", SIGQUIT}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(RealTerminal, ASignalIgnoredAtStartStaysIgnored)
 {
@@ -355,14 +453,191 @@ TEST(RealTerminal, ASignalIgnoredAtStartStaysIgnored)
     EXPECT_EQ(terminale.Uscita(), 0);
 }
 
-TEST(RealTerminal, TooSmallATerminalIsToldAndNothingDrawn)
+// Too small a terminal, either way, gets one line saying so and a wait;
+// large enough again, the game starts.
+TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 {
-    Terminale terminale(utf8 + programma, 70, 20);
+    for (const auto &[colonne, righe] : {std::pair{70, 20}, {79, 27}, {80, 26}}) {
+        const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
+        SCOPED_TRACE(misure);
+        Terminale terminale(utf8 + programma, colonne, righe);
+        const Schermata s = Attendi(
+            terminale,
+            [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
+            "the line about the size");
+        EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora " + misure + ")");
+        for (int r = 1; r < righe; ++r)
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        terminale.Dimensioni(80, 27);
+        ControllaSchermo(Avvia(terminale), SchermataAttesa());
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+    }
+}
+
+TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
+{
+    Terminale terminale(utf8 + programma, 40, 10);
+    Attendi(
+        terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
+        "the line about the size");
+    terminale.Tasto("C-d");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+// Keys the terminal would echo or turn into scrolling: Enter during the
+// notice, a burst of choices, a line longer than the field.
+TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    terminale.Scrivi("2");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
+    for (int n = 0; n < 8; ++n)
+        terminale.Tasto("Enter");
+    terminale.Scrivi("3"); // dropped with the Enters
+    const Schermata s = Attendi(
+        terminale,
+        [](const Schermata &s) {
+            return s.celle.size() == 27 && s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 &&
+                   (s.cursoreVisibile || !posix);
+        },
+        "the notice gone", std::chrono::seconds(10));
+    ControllaSchermo(s, SchermataAttesa());
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 72);
+
+    terminale.Scrivi("1\r2\r3\r");
+    const Schermata finale = Attendi(
+        terminale,
+        [](const Schermata &s) {
+            return s.celle.size() == 27 && s.Testo(12).find("VINCE") != std::string::npos && s.rigaCursore == 23;
+        },
+        "the final");
+    const auto principale = SchermataAttesa();
+    for (int r : {0, 1, 2, 3, 4, 5, 6, 22, 23, 24, 25, 26})
+        EXPECT_EQ(finale.Testo(r), principale[r]) << "row " << r;
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    terminale.Scrivi("12345678901234567890");
+    const Schermata s = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890"; }, "the last six in the field");
+    auto attese = SchermataAttesa();
+    attese[23].replace(attese[23].find("Scegli: ") + 9, 6, "567890");
+    ControllaSchermo(s, attese);
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 78);
+
+    terminale.Tasto("C-u");
+    terminale.Scrivi("13");
+    terminale.Tasto("BSpace");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "1     "; }, "13 less its 3");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(7).find("QUARTI di FINALE") != std::string::npos; },
+        "the group round");
+    terminale.Tasto("Up");
+    terminale.Tasto("F5");
+    terminale.Scrivi("0");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "0     "; }, "keys without text ignored");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+// Ctrl-Z in an interactive shell: the shell's prompt in its own colours, then
+// fg repaints the screen as it was and the game goes on.
+TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
+{
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+    Attendi(
+        terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0, 0, 2) == "$ "; }, "the prompt");
+    terminale.Scrivi("echo prima; " + utf8 + programma);
+    terminale.Tasto("Enter");
+    Avvia(terminale);
+    Scegli(terminale, "1", " QUARTI di FINALE ");
+    terminale.Scrivi("45");
+    const Schermata prima = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "45"; }, "45 in the field");
+
+    terminale.Tasto("C-z");
+    const Schermata fermo = Attendi(
+        terminale,
+        [](const Schermata &s) {
+            for (const auto &riga : s.celle)
+                if (!riga.empty() && riga[0].glifo == "$" && riga[1].glifo == " " && riga.size() > 2 &&
+                    riga[2].glifo == " ")
+                    return true;
+            return false;
+        },
+        "the shell's prompt");
+    EXPECT_EQ(Taglia(fermo.Testo(1)), "prima") << "the shell's earlier lines";
+    EXPECT_TRUE(fermo.cursoreVisibile);
+    for (const auto &riga : fermo.celle)
+        for (const reale::Cella &cella : riga)
+            EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours: " << cella.glifo;
+
+    terminale.Scrivi("fg");
+    terminale.Tasto("Enter");
+    const Schermata dopo = Attendi(
+        terminale, [](const Schermata &s) { return SchermataPrincipale(s) || s.Testo(23, 72, 2) == "45"; },
+        "the repaint");
+    StessaSchermata(Attendi(
+                        terminale,
+                        [](const Schermata &s) { return s.celle.size() == 27 && s.Testo(23, 72, 2) == "45"; },
+                        "the field's text"),
+                    prima);
+    (void)dopo;
+    terminale.Tasto("C-u");
+    Scegli(terminale, "2", " SEMIFINALI ");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [](const Schermata &s) { return Taglia(s.Testo(1)) == "prima"; }, "the shell again");
+}
+
+TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
+    terminale.Dimensioni(60, 20);
+    const Schermata piccolo = Attendi(
+        terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
+        "the line about the size");
+    EXPECT_EQ(Taglia(piccolo.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 60x20)");
+    terminale.Dimensioni(80, 27);
+    StessaSchermata(Attendi(
+                        terminale, [](const Schermata &s) { return s.celle.size() == 27 && SchermataPrincipale(s); },
+                        "the repaint"),
+                    gironi);
+    for (int n = 0; n < 5; ++n)
+        ASSERT_EQ(kill(terminale.PidProgramma(), SIGWINCH), 0);
+    StessaSchermata(terminale.Leggi(), gironi);
+    Scegli(terminale, "2", " SEMIFINALI ");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+TEST(RealTerminal, WriteFailureIsToldWithStatusOne)
+{
+    Terminale terminale(utf8 + programma + " > /dev/full");
     EXPECT_EQ(terminale.Uscita(), 1);
     const Schermata s = terminale.Leggi();
-    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 70x20)");
-    for (int r = 1; r < 20; ++r)
-        EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: errore di scrittura: No space left on device");
+    EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 
 TEST(RealTerminal, WithoutUtf8TheFrameIsPlainAscii)
@@ -397,9 +672,61 @@ TEST(NotATerminal, DrawsTheSameScreenIntoAPipe)
         uscita.append(blocco, letti);
     const int stato = pclose(processo);
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-    for (const char *atteso : {"Torneo di Calcio 'LA GRAN ROCCA'", "\u250C\u2500", "cos\u00EC", " QUARTI di FINALE ",
-                               " SEMIFINALI ", " VINCE il Torneo 'LA GRAN ROCCA' !"})
+    for (const char *atteso : {"Torneo di Calcio 'LA GRAN ROCCA'", "\u250C\u2500", "cos\u00EC", "QUARTI di FINALE",
+                               "1^ girone A contro 2^ girone B", " VINCE il Torneo 'LA GRAN ROCCA' !"})
         EXPECT_NE(uscita.find(atteso), std::string::npos) << atteso;
+}
+
+// Runs `comando` through sh with its output into a pipe we read; with
+// `lento`, the pipe is small and non-blocking and we read it slowly.
+std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento)
+{
+    int dati[2];
+    if (pipe(dati) != 0)
+        return {"", -1};
+    if (lento) {
+        fcntl(dati[1], F_SETPIPE_SZ, 4096);
+        fcntl(dati[1], F_SETFL, fcntl(dati[1], F_GETFL) | O_NONBLOCK);
+    }
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        dup2(dati[1], STDOUT_FILENO);
+        close(dati[0]);
+        close(dati[1]);
+        execl("/bin/sh", "sh", "-c", comando.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(dati[1]);
+    if (lento) // the program meets a full pipe
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string uscita;
+    char blocco[4096];
+    for (;;) {
+        const ssize_t letti = read(dati[0], blocco, lento ? 200 : sizeof blocco);
+        if (letti <= 0)
+            break;
+        uscita.append(blocco, static_cast<std::size_t>(letti));
+        if (lento)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    close(dati[0]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    return {uscita, WIFEXITED(stato) ? WEXITSTATUS(stato) : -1};
+}
+
+TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
+{
+    // The same clock, so the same tournament.
+    const std::string comando =
+        "printf '1 2 3 0\\n' | faketime '2026-01-01 12:00:00' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
+    const auto [bloccante, statoBloccante] = InUnaPipe(comando, false);
+    const auto [lento, statoLento] = InUnaPipe(comando, true);
+    EXPECT_EQ(statoBloccante, 0);
+    EXPECT_EQ(statoLento, 0);
+    EXPECT_GT(bloccante.size(), 4096u) << "more than the pipe holds";
+    EXPECT_EQ(lento.size(), bloccante.size());
+    EXPECT_TRUE(lento == bloccante);
 }
 
 } // namespace

@@ -92,6 +92,14 @@ std::string Schermata::Testo(int r, int da, int quanti) const
 
 std::string Schermata::Testo(int r) const { return Testo(r, 0, static_cast<int>(celle[r].size())); }
 
+std::string Schermata::Disegno() const
+{
+    std::string disegno = "cursor at " + std::to_string(rigaCursore) + ", " + std::to_string(colonnaCursore) + "\n";
+    for (int r = 0; r < static_cast<int>(celle.size()); ++r)
+        disegno += "[" + Testo(r) + "]\n";
+    return disegno;
+}
+
 Terminale::Terminale(const std::string &comando, int colonne, int righe, const std::string &poi)
 {
     char modello[] = "/tmp/torneo-e2e-XXXXXX";
@@ -99,10 +107,10 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
         throw std::runtime_error("mkdtemp");
     cartella = modello;
     socket = cartella + "/tmux";
-    // The shell catches Ctrl-C, so that it outlives the program to record
-    // its status; the program still starts with the default action.
-    const std::string guscio =
-        "trap : INT; " + comando + "; echo $? > " + cartella + "/uscita; " + poi + "; exec sleep 600";
+    // The shell catches Ctrl-C and Ctrl-\, so that it outlives the program
+    // to record its status; the program still starts with the default actions.
+    const std::string guscio = "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando + "; echo $? > " +
+                               cartella + "/uscita; stty -g > " + cartella + "/stty-dopo; " + poi + "; exec sleep 600";
     Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
          Virgolette("sh -c " + Virgolette(guscio)));
     Tmux("set-hook -g alert-bell " + Virgolette("run-shell " + Virgolette("echo >> " + cartella + "/campanelli")));
@@ -122,6 +130,15 @@ std::string Terminale::Tmux(const std::string &argomenti) const
 void Terminale::Scrivi(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
 
 void Terminale::Tasto(const std::string &nome) { Tmux("send-keys -t prova " + nome); }
+
+void Terminale::Dimensioni(int colonne, int righe)
+{
+    Tmux("resize-window -t prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe));
+}
+
+std::string Terminale::ImpostazioniPrima() const { return LeggiFile(cartella + "/stty-prima"); }
+
+std::string Terminale::ImpostazioniDopo() const { return LeggiFile(cartella + "/stty-dopo"); }
 
 Schermata Terminale::Leggi() const
 {
@@ -164,7 +181,11 @@ Schermata Terminale::Attendi(const std::function<bool(const Schermata &)> &condi
 {
     const auto scadenza = std::chrono::steady_clock::now() + limite;
     Schermata schermata = Leggi();
-    while (!condizione(schermata) && std::chrono::steady_clock::now() < scadenza) {
+    while (!condizione(schermata)) {
+        if (std::chrono::steady_clock::now() >= scadenza) {
+            schermata.scaduta = true;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         schermata = Leggi();
     }

@@ -24,29 +24,38 @@ struct Schermata {
     int colonnaCursore = -1;
     bool cursoreVisibile = false;
 
+    bool scaduta = false; // read when a wait gave up
+
     std::string Testo(int r) const;                     // whole row, UTF-8
     std::string Testo(int r, int da, int quanti) const; // part of a row
+    std::string Disegno() const;                        // every row, for a failure message
 };
 
 class Terminale {
 public:
     // Starts `comando` through sh in a detached tmux session of the given
-    // size. The shell records the exit status, runs `poi`, then keeps the
-    // pane open so that the last screen can still be read.
+    // size. The shell records the terminal's settings before and after it
+    // and its exit status, runs `poi`, then keeps the pane open so that the
+    // last screen can still be read.
     Terminale(const std::string &comando, int colonne = 80, int righe = 27, const std::string &poi = ":");
     ~Terminale();
     Terminale(const Terminale &) = delete;
     Terminale &operator=(const Terminale &) = delete;
 
-    void Scrivi(const std::string &testo); // typed as is
-    void Tasto(const std::string &nome);   // a key by tmux's name: Enter, C-c, C-d
+    void Scrivi(const std::string &testo);   // typed as is
+    void Tasto(const std::string &nome);     // a key by tmux's name: Enter, C-c, C-d
+    void Dimensioni(int colonne, int righe); // resizes the window
     Schermata Leggi() const;
 
-    // Polls the screen until `condizione` holds; the last screen read.
+    // Polls the screen until `condizione` holds; the last screen read,
+    // marked `scaduta` if it never did.
     Schermata Attendi(const std::function<bool(const Schermata &)> &condizione,
-                      std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
+                      std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
     // Exit status of the program, waiting for it; -1 if it did not end in time.
-    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(30)) const;
+    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
+    // The terminal's settings (stty -g) before the program and after it.
+    std::string ImpostazioniPrima() const;
+    std::string ImpostazioniDopo() const;
     int Campanelli() const;   // bells rung so far
     int PidProgramma() const; // the program's process, child of the pane's shell
 

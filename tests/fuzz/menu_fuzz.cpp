@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the menu loop as its standard input, on the
 // in-memory screen, and checks the tournament's invariants at every prompt
-// and at the end.
+// and at the end. An input whose first byte is odd is typed on a keyboard
+// instead, through the line editor, in bursts cut at each 0xFE byte (an
+// empty burst is a pause): then nothing may be drawn outside the field.
+#include "console/campo.h"
 #include "console/schermo.h"
 #include "menu.h"
 #include "tests/schermo_memoria.h"
@@ -36,9 +39,24 @@ void Verifica(bool condizione, const char *cosa)
 bool Gol03(int gol) { return gol >= 0 && gol <= 3; }
 
 int itaPrima;
+bool conTastiera;
+Cella intornoAlCampo[3][colonneSchermo]; // rows 22 to 24 of the main screen
 
 void Invarianti()
 {
+    if (conTastiera) {
+        for (int r = 22; r <= 24; ++r)
+            for (int c = 0; c < colonneSchermo; ++c)
+                if (r != rigaCampo || c < colonnaCampo || c >= colonnaCampo + larghezzaCampo)
+                    Verifica(memoria::schermo[r][c] == intornoAlCampo[r - 22][c], "drawn outside the input field");
+        for (int c = colonnaCampo; c < colonnaCampo + larghezzaCampo; ++c) {
+            const Cella &cella = memoria::schermo[rigaCampo][c];
+            Verifica(cella.attributo == colSchermo, "the field not in the screen colours");
+            Verifica(static_cast<unsigned char>(cella.byte) >= 0x20 && static_cast<unsigned char>(cella.byte) < 0x7F,
+                     "the field shows something not plain text");
+        }
+    }
+
     Verifica(!fatto2 || fatto1, "semifinals played before the group round");
     Verifica(!fatto3 || fatto2, "final played before the semifinals");
     Verifica(ita >= itaPrima && ita <= 3, "ITALIA's progress fell or left 0-3");
@@ -73,8 +91,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t quan
     generatore = GolDelFuzzer;
     itaPrima = 0;
     memoria::alloSvuotamento = Invarianti;
-    std::istringstream ingresso(std::string(reinterpret_cast<const char *>(dati), quanti));
-    Menu(ingresso); // returning at all is the check that the loop ends
+    const std::string testo(reinterpret_cast<const char *>(dati), quanti);
+    conTastiera = !testo.empty() && (testo[0] & 1);
+    if (conTastiera) {
+        for (int r = 22; r <= 24; ++r)
+            for (int c = 0; c < colonneSchermo; ++c)
+                intornoAlCampo[r - 22][c] = memoria::schermo[r][c];
+        memoria::tastiera = true;
+        std::size_t inizio = 1;
+        for (std::size_t fine; (fine = testo.find('\xFE', inizio)) != std::string::npos; inizio = fine + 1)
+            memoria::battute.push_back(testo.substr(inizio, fine - inizio));
+        memoria::battute.push_back(testo.substr(inizio));
+        Menu(Ingresso());
+    } else {
+        std::istringstream ingresso(testo);
+        Menu(ingresso); // returning at all is the check that the loop ends
+    }
     Invarianti();
     Verifica(scelta == 0, "menu ended on something other than 0");
     Uscita();

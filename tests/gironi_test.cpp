@@ -87,11 +87,27 @@ TEST_F(GroupStage, GroupBIsRankedIntoSlotsThreeAndFour)
     EXPECT_EQ(ita, 0);
 }
 
-TEST_F(GroupStage, ItaliaThroughRaisesItsProgress)
+TEST_F(GroupStage, ItaliaThroughFirstOrSecondRaisesItsProgress)
 {
-    GiocaGironi(tuttiPari, tuttiPari);
-    EXPECT_EQ(semifi[3][1], ITALIA);
-    EXPECT_EQ(ita, 1);
+    const struct {
+        const char *come;
+        GolGirone gironeB;
+        int slot3, slot4, ita;
+    } casi[] = {
+        {"first, all level", tuttiPari, ITALIA, 6, 1},
+        // 8 wins all, ITALIA beats 6 and 7, 7 beats 6: ranked 8, 5, 7, 6.
+        {"second", {1, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1}, 8, ITALIA, 1},
+        // 8 and 7 beat ITALIA, ITALIA beats 6: out.
+        {"third", {1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 8, 7, 0},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.come);
+        AzzeraTorneo();
+        GiocaGironi(tuttiPari, caso.gironeB);
+        EXPECT_EQ(semifi[3][1], caso.slot3);
+        EXPECT_EQ(semifi[4][1], caso.slot4);
+        EXPECT_EQ(ita, caso.ita);
+    }
 }
 
 TEST_F(GroupStage, ShowsRoundsPointsAndQualifiers)

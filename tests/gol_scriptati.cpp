@@ -2,7 +2,7 @@
 
 #include "tournament/stato.h"
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace scriptati {
 
@@ -13,10 +13,9 @@ namespace {
 int Prossimo()
 {
     ++estratti;
-    if (gol.empty()) {
-        ADD_FAILURE() << "more goals drawn than scripted";
-        return 0;
-    }
+    // Fatal: a knockout match would redraw 0-0 for ever.
+    if (gol.empty())
+        throw std::runtime_error("more goals drawn than scripted");
     const int valore = gol.front();
     gol.pop_front();
     return valore;

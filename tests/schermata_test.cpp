@@ -50,3 +50,40 @@ TEST(FillStrings, BlankRowKeepsBothSidesOfTheFrame)
 }
 
 } // namespace
+
+namespace {
+
+char32_t DaUtf8(std::string_view testo)
+{
+    const auto byte = [&](std::size_t n) { return static_cast<char32_t>(static_cast<unsigned char>(testo[n])); };
+    if (testo.size() == 2)
+        return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    if (testo.size() == 3)
+        return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    return byte(0);
+}
+
+// The UTF-8 table (POSIX terminals) and the Unicode one (the Windows
+// console) show every glyph byte the same.
+TEST(Glyphs, EveryByteShowsTheSameCharacterEverywhere)
+{
+    int conosciuti = 0;
+    for (int valore = 0x80; valore <= 0xFF; ++valore) {
+        const char byte = static_cast<char>(valore);
+        const std::string_view utf8 = Glifo(byte, true);
+        if (utf8 == "?") {
+            EXPECT_EQ(Unicode(byte), u'?') << std::hex << valore;
+            continue;
+        }
+        ++conosciuti;
+        EXPECT_EQ(DaUtf8(utf8), static_cast<char32_t>(Unicode(byte))) << std::hex << valore;
+        const std::string_view ascii = Glifo(byte, false);
+        EXPECT_TRUE(ascii.size() == 1 && static_cast<unsigned char>(ascii[0]) < 0x80) << std::hex << valore;
+    }
+    EXPECT_EQ(conosciuti, 9);
+    for (char byte : {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx, giunzioneSx, giunzioneDx, lato,
+                      orizzontale, iAccentata})
+        EXPECT_NE(Glifo(byte, true), "?");
+}
+
+} // namespace

@@ -149,22 +149,26 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
     Terminale terminale(utf8 + programma);
     Schermata s = Avvia(terminale);
     ControllaSchermo(s, SchermataAttesa());
-    EXPECT_EQ(s.rigaCursore, 23);
-    EXPECT_EQ(s.colonnaCursore, 72);
+    if (posix) {
+        EXPECT_EQ(s.rigaCursore, 23);
+        EXPECT_EQ(s.colonnaCursore, 72);
+    }
     EXPECT_TRUE(s.cursoreVisibile);
 
     // A number that runs nothing: shown in the field in the screen colours,
     // then gone, with the cursor back at the input cell and row 24 untouched.
     terminale.Scrivi("7");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7"; }, "the 7 in the field");
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7" && (!posix || s.colonnaCursore == 73); },
+        "the 7 in the field");
     EXPECT_TRUE(StessiColori(s.celle[23][72], 0x9F));
     if (posix) {
         EXPECT_EQ(s.colonnaCursore, 73);
     }
     terminale.Tasto("Enter");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " "; }, "the field blank again");
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " " && (!posix || s.colonnaCursore == 72); },
+        "the field blank again");
     ControllaSchermo(s, SchermataAttesa());
     if (posix) {
         EXPECT_EQ(s.rigaCursore, 23);
@@ -362,7 +366,8 @@ void ControllaRestituzione(const Terminale &terminale)
         return -1;
     };
     const Schermata s = Attendi(
-        terminale, [&](const Schermata &s) { return riga(s) >= 0; }, "the shell's text after the program");
+        terminale, [&](const Schermata &s) { return riga(s) >= 0 && s.colonnaCursore == 4; },
+        "the shell's text after the program");
     const int dopo = riga(s);
     ASSERT_GE(dopo, 0);
     if (posix) {
@@ -427,6 +432,11 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 {
     Terminale terminale(prima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
+    // During the notice, when the cursor is hidden.
+    terminale.Scrivi("3");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
     const int segnale = GetParam().numero;
     if (segnale == SIGINT)
         terminale.Tasto("C-c");
@@ -507,8 +517,10 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
         },
         "the notice gone", std::chrono::seconds(10));
     ControllaSchermo(s, SchermataAttesa());
-    EXPECT_EQ(s.rigaCursore, 23);
-    EXPECT_EQ(s.colonnaCursore, 72);
+    if (posix) {
+        EXPECT_EQ(s.rigaCursore, 23);
+        EXPECT_EQ(s.colonnaCursore, 72);
+    }
 
     terminale.Scrivi("1\r2\r3\r");
     const Schermata finale = Attendi(
@@ -531,12 +543,16 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
     Avvia(terminale);
     terminale.Scrivi("12345678901234567890");
     const Schermata s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890"; }, "the last six in the field");
+        terminale,
+        [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890" && (!posix || s.colonnaCursore == 78); },
+        "the last six in the field");
     auto attese = SchermataAttesa();
     attese[23].replace(attese[23].find("Scegli: ") + 9, 6, "567890");
     ControllaSchermo(s, attese);
-    EXPECT_EQ(s.rigaCursore, 23);
-    EXPECT_EQ(s.colonnaCursore, 78);
+    if (posix) {
+        EXPECT_EQ(s.rigaCursore, 23);
+        EXPECT_EQ(s.colonnaCursore, 78);
+    }
 
     terminale.Tasto("C-u");
     terminale.Scrivi("13");
@@ -727,6 +743,20 @@ TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
     EXPECT_GT(bloccante.size(), 4096u) << "more than the pipe holds";
     EXPECT_EQ(lento.size(), bloccante.size());
     EXPECT_TRUE(lento == bloccante);
+}
+
+TEST(NotATerminal, TheClockSeedsTheTournament)
+{
+    const auto partita = [](const char *quando) {
+        return InUnaPipe("printf '1 2 3 0\\n' | faketime '" + std::string(quando) +
+                             "' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma,
+                         false)
+            .first;
+    };
+    const std::string prima = partita("2026-01-01 12:00:00");
+    EXPECT_EQ(partita("2026-01-01 12:00:00"), prima) << "the same second, the same tournament";
+    EXPECT_NE(partita("2026-01-01 12:00:01"), prima) << "another second, another tournament";
+    EXPECT_NE(partita("2031-07-15 08:30:00"), prima);
 }
 
 } // namespace

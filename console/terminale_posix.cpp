@@ -305,10 +305,15 @@ bool ApriConsole()
 
 void ChiudiConsole()
 {
-    Consegna(false, false);
-    if (!terminaleUscita)
-        Invia("\x1b[0m"); // a file or a pipe ends in default colours too
-    Resa();
+    // The last update and the terminal given back, in one write; a file or
+    // a pipe ends in default colours too.
+    if (!piccolo)
+        Presenta(griglia, false, utf8, mostrato, daScrivere);
+    daScrivere += terminaleUscita ? resa : "\x1b[0m";
+    Invia(daScrivere);
+    daScrivere.clear();
+    if (terminaleIngresso)
+        tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni);
 }
 
 void Tono(int /*hertz*/, int millisecondi)

@@ -3,14 +3,29 @@
 // The POSIX backend presents it to the terminal and the tests read it.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 const int righeSchermo = 27;
 const int colonneSchermo = 80;
 
 struct Cella {
+    constexpr Cella() = default;
+    constexpr Cella(char b, int a) : byte(b), attributo(a) {}
+
     char byte = ' ';
+    char zero[3] = {}; // no padding of unknown value: cells compare as one word
     int attributo = 0;
-    bool operator==(const Cella &) const = default;
+
+    bool operator==(const Cella &altra) const
+    {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(altra);
+    }
 };
+static_assert(sizeof(Cella) == sizeof(std::uint64_t));
+
+// Every cell from `prima`, `quante` of them, becomes `cella`.
+void Riempi(Cella *prima, int quante, Cella cella);
 
 struct Griglia {
     Cella celle[righeSchermo][colonneSchermo];
@@ -20,6 +35,11 @@ struct Griglia {
     int attributoPulizia = 0; // colours of the last clear: the console beyond the grid has them
     int pulizie = 0;          // clears so far, so a presenter knows when to clear too
     int fuoriCornice = 0;     // characters written outside rows 0-26, columns 1-78
+    // When each row was last written to, counted in writes: a row whose
+    // count a presenter has already seen has not changed since.
+    unsigned long scrittaRiga[righeSchermo] = {};
+    unsigned long scritture = 0;
+    unsigned long scritturaPulizia = 0; // the count at the last clear
 };
 
 extern Griglia griglia;

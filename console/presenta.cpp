@@ -2,6 +2,10 @@
 
 #include "console/schermo.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 // Console colour bits are blue 1, green 2, red 4; a terminal's are red 1,
@@ -12,132 +16,274 @@ int ColoreAnsi(int nibble, int normale, int brillante)
     return ((nibble & 8) ? brillante : normale) + rgb;
 }
 
-// The bytes that show one cell's glyph. Control bytes never reach the terminal.
-std::string_view Bytes(const char &byte, bool utf8)
+// The bytes that show a byte's glyph, as UTF-8 or as ASCII. Control bytes
+// never reach the terminal.
+std::string_view Bytes(char byte, bool utf8)
 {
+    static std::string_view noti[2][128]; // bytes above ASCII, looked up once each
     const unsigned char valore = static_cast<unsigned char>(byte);
     if (valore < 0x20 || valore == 0x7F)
         return "?";
-    if (valore < 0x80)
-        return std::string_view(&byte, 1);
-    return Glifo(byte, utf8);
+    if (valore < 0x80) {
+        static char ascii[128];
+        ascii[valore] = byte;
+        return std::string_view(&ascii[valore], 1);
+    }
+    std::string_view &noto = noti[utf8 ? 1 : 0][valore - 0x80];
+    if (noto.empty())
+        noto = Glifo(byte, utf8);
+    return noto;
 }
 
-void Numero(std::string &uscita, int n) { uscita += std::to_string(n); }
+// Writes an update into room made for it beforehand: one store a byte.
+class Scrittore {
+public:
+    explicit Scrittore(char *inizio) : p(inizio) {}
+    void Byte(char byte) { *p++ = byte; }
+    void Testo(std::string_view testo)
+    {
+        std::memcpy(p, testo.data(), testo.size());
+        p += testo.size();
+    }
+    void Numero(int n)
+    {
+        if (n >= 100)
+            Byte(static_cast<char>('0' + n / 100));
+        if (n >= 10)
+            Byte(static_cast<char>('0' + n / 10 % 10));
+        Byte(static_cast<char>('0' + n % 10));
+    }
+    void Sgr(int attributo)
+    {
+        if (attributo < 0) {
+            Testo("\x1b[0m");
+            return;
+        }
+        Testo("\x1b[");
+        Numero(ColoreAnsi(attributo & 0x0F, 30, 90));
+        Byte(';');
+        Numero(ColoreAnsi((attributo >> 4) & 0x0F, 40, 100));
+        Byte('m');
+    }
+    // Up to four bytes, copied as four: there is always room past the end.
+    void Quattro(const char (&bytes)[4], std::size_t quanti)
+    {
+        std::memcpy(p, bytes, 4);
+        p += quanti;
+    }
+    char *Fine() const { return p; }
+
+private:
+    char *p;
+};
+
+// The most one cell can take: a move, a colour change and a glyph.
+const std::size_t massimoPerCella = 32;
 
 // Moves the terminal's cursor to (r, c) by the shortest of the moves we use.
-void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
+void Vai(Mostrato &mostrato, Scrittore &uscita, int r, int c)
 {
     if (mostrato.riga == r && mostrato.colonna == c)
         return;
     if (mostrato.riga == r && c == 0) {
-        uscita += '\r';
+        uscita.Byte('\r');
     } else if (mostrato.riga == r && mostrato.colonna >= 0 && c > mostrato.colonna) {
-        uscita += "\x1b[";
+        uscita.Testo("\x1b[");
         if (c - mostrato.colonna > 1)
-            Numero(uscita, c - mostrato.colonna);
-        uscita += 'C';
+            uscita.Numero(c - mostrato.colonna);
+        uscita.Byte('C');
     } else {
-        uscita += "\x1b[";
-        Numero(uscita, r + 1);
+        uscita.Testo("\x1b[");
+        uscita.Numero(r + 1);
         if (c > 0) {
-            uscita += ';';
-            Numero(uscita, c + 1);
+            uscita.Byte(';');
+            uscita.Numero(c + 1);
         }
-        uscita += 'H';
+        uscita.Byte('H');
     }
     mostrato.riga = r;
     mostrato.colonna = c;
 }
 
-void Colori(Mostrato &mostrato, std::string &uscita, int attributo)
+void Colori(Mostrato &mostrato, Scrittore &uscita, int attributo)
 {
     if (mostrato.attributo == attributo)
         return;
-    uscita += Sgr(attributo);
+    uscita.Sgr(attributo);
     mostrato.attributo = attributo;
 }
 
-// Whether rewriting the unchanged cells [da, a) costs less than jumping them.
-bool RiscrivereConviene(const Mostrato &mostrato, int r, int da, int a, bool utf8)
+void ScriviGlifo(Scrittore &uscita, char byte, bool utf8)
 {
+    const unsigned char valore = static_cast<unsigned char>(byte);
+    if (valore >= 0x20 && valore < 0x7F) {
+        uscita.Byte(byte);
+        return;
+    }
+    // Glyphs above ASCII come up often (the frame): kept ready as up to
+    // four bytes, written with one store.
+    struct Pronto {
+        char bytes[4];
+        std::size_t lunghezza = 0;
+    };
+    static Pronto pronti[2][256];
+    Pronto &pronto = pronti[utf8 ? 1 : 0][valore];
+    if (pronto.lunghezza == 0) {
+        const std::string_view testo = Bytes(byte, utf8);
+        pronto.lunghezza = std::min(testo.size(), sizeof pronto.bytes);
+        testo.copy(pronto.bytes, pronto.lunghezza);
+    }
+    uscita.Quattro(pronto.bytes, pronto.lunghezza);
+}
+
+// Whether rewriting the unchanged cells [da, a) costs no more than jumping
+// them: they must be in the colours in force, and no longer than the move.
+bool RiscrivereConviene(const Cella *mostrate, int attributo, int da, int a, bool utf8)
+{
+    const std::size_t salto = a - da > 9 ? 4 : 3;
+    if (static_cast<std::size_t>(a - da) > salto)
+        return false;
     std::size_t costo = 0;
     for (int c = da; c < a; ++c) {
-        if (mostrato.celle[r][c].attributo != mostrato.attributo)
+        if (mostrate[c].attributo != attributo)
             return false;
-        costo += Bytes(mostrato.celle[r][c].byte, utf8).size();
+        costo += Bytes(mostrate[c].byte, utf8).size();
     }
-    return costo <= 3 + std::to_string(a - da).size();
+    return costo <= salto;
 }
 
-} // namespace
-
-std::string Sgr(int attributo)
+// The first cell from `da` where the two rows differ; colonneSchermo if none.
+// Long equal runs are the common case: compared eight cells at a time.
+int PrimaDiversa(const Cella *volute, const Cella *mostrate, int da)
 {
-    if (attributo < 0)
-        return "\x1b[0m";
-    return "\x1b[" + std::to_string(ColoreAnsi(attributo & 0x0F, 30, 90)) + ';' +
-           std::to_string(ColoreAnsi((attributo >> 4) & 0x0F, 40, 100)) + 'm';
+    int c = da;
+    while (c + 8 <= colonneSchermo && std::memcmp(volute + c, mostrate + c, 8 * sizeof(Cella)) == 0)
+        c += 8;
+    while (c < colonneSchermo && volute[c] == mostrate[c])
+        ++c;
+    return c;
 }
 
-void Presenta(const Griglia &voluta, bool cursoreVisibile, bool utf8, Mostrato &mostrato, std::string &uscita)
+// The shortest run of blanks worth erasing with ECH rather than writing.
+const int bianchiDaCancellare = 8;
+
+// Brings row r of the terminal to the model's.
+void Riga(const Cella *volute, Mostrato &mostrato, Scrittore &uscita, int r, const Terminale &terminale)
 {
-    if (!cursoreVisibile && mostrato.cursoreVisibile != 0) {
-        uscita += "\x1b[?25l";
-        mostrato.cursoreVisibile = 0;
-    }
-    if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
-        // Clear in the colours of the model's last clear, so that a larger
-        // terminal is that colour beyond the grid too; before any clear,
-        // in the terminal's own colours, with every cell still to be sent.
-        const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : -1;
-        mostrato.attributo = -2;
-        Colori(mostrato, uscita, pulizia);
-        uscita += "\x1b[H\x1b[2J";
-        for (auto &riga : mostrato.celle)
-            for (Cella &cella : riga)
-                cella = Cella{' ', pulizia};
-        mostrato.riga = mostrato.colonna = 0;
-        mostrato.noto = true;
-        mostrato.pulizie = voluta.pulizie;
-    }
-    for (int r = 0; r < righeSchermo; ++r) {
-        int c = 0;
+    Cella *mostrate = mostrato.celle[r];
+    int c = 0;
+    for (;;) {
+        c = PrimaDiversa(volute, mostrate, c);
+        if (c == colonneSchermo)
+            return;
         while (c < colonneSchermo) {
-            if (voluta.celle[r][c] == mostrato.celle[r][c]) {
-                ++c;
-                continue;
+            if (volute[c] == mostrate[c]) {
+                const int fine = PrimaDiversa(volute, mostrate, c + 1);
+                if (fine == colonneSchermo ||
+                    !RiscrivereConviene(mostrate, mostrato.attributo, c, fine, terminale.utf8))
+                    break; // jump them
             }
-            Vai(mostrato, uscita, r, c);
-            // Send this changed cell and those after it, going over short
-            // runs of unchanged cells rather than jumping them.
-            while (c < colonneSchermo) {
-                if (voluta.celle[r][c] == mostrato.celle[r][c]) {
-                    int fine = c;
-                    while (fine < colonneSchermo && voluta.celle[r][fine] == mostrato.celle[r][fine])
-                        ++fine;
-                    if (fine == colonneSchermo || !RiscrivereConviene(mostrato, r, c, fine, utf8))
-                        break;
+            if (mostrato.riga != r || mostrato.colonna != c)
+                Vai(mostrato, uscita, r, c);
+            const Cella cella = volute[c];
+            Colori(mostrato, uscita, cella.attributo);
+            if (cella.byte == ' ' && terminale.cancellaAColori && c + bianchiDaCancellare <= colonneSchermo &&
+                volute[c + bianchiDaCancellare - 1] == cella) {
+                // A run of blanks in one colour: erased at once, the cursor stays.
+                int fine = c + 1;
+                while (fine < colonneSchermo && volute[fine] == cella)
+                    ++fine;
+                if (fine - c >= bianchiDaCancellare) {
+                    uscita.Testo("\x1b[");
+                    uscita.Numero(fine - c);
+                    uscita.Byte('X');
+                    for (; c < fine; ++c)
+                        mostrate[c] = cella;
+                    continue;
                 }
-                const Cella &cella = voluta.celle[r][c];
-                Colori(mostrato, uscita, cella.attributo);
-                uscita += Bytes(cella.byte, utf8);
-                mostrato.celle[r][c] = cella;
-                ++c;
             }
+            ScriviGlifo(uscita, cella.byte, terminale.utf8);
+            mostrate[c] = cella;
+            ++c;
             // Past the last column the terminal may wrap or not.
             mostrato.colonna = c < colonneSchermo ? c : -1;
             if (mostrato.colonna < 0)
                 mostrato.riga = -1;
         }
     }
+}
+
+} // namespace
+
+std::string Sgr(int attributo)
+{
+    char testo[massimoPerCella];
+    Scrittore uscita(testo);
+    uscita.Sgr(attributo);
+    return std::string(testo, uscita.Fine());
+}
+
+void Dimentica(Mostrato &mostrato)
+{
+    mostrato.noto = false;
+    mostrato.attributo = -1;
+    mostrato.riga = mostrato.colonna = -1;
+    mostrato.cursoreVisibile = -1;
+}
+
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, Mostrato &mostrato,
+              std::string &uscita)
+{
+    // Room for the worst case, written into and then appended.
+    static char blocco[massimoPerCella * (righeSchermo * colonneSchermo + 2)];
+    Scrittore scrittore(blocco);
+
+    if (!cursoreVisibile && mostrato.cursoreVisibile != 0) {
+        scrittore.Testo("\x1b[?25l");
+        mostrato.cursoreVisibile = 0;
+    }
+    if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
+        // Clear in the colours of the model's last clear, so that a larger
+        // terminal is that colour beyond the grid too; before any clear,
+        // in the terminal's own colours. A terminal that clears in its own
+        // colours whatever the colours in force gets every cell sent.
+        const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : -1;
+        mostrato.attributo = -2;
+        Colori(mostrato, scrittore, pulizia);
+        scrittore.Testo("\x1b[H\x1b[2J");
+        const Cella pulita{' ', terminale.cancellaAColori ? pulizia : -1};
+        Riempi(&mostrato.celle[0][0], righeSchermo * colonneSchermo, pulita);
+        // Rows not written to since the model's clear are what the terminal now shows.
+        for (int r = 0; r < righeSchermo; ++r)
+            mostrato.vistaRiga[r] = terminale.cancellaAColori && voluta.scrittaRiga[r] == voluta.scritturaPulizia
+                                        ? voluta.scritturaPulizia
+                                        : 0;
+        mostrato.riga = mostrato.colonna = 0;
+        mostrato.noto = true;
+        mostrato.pulizie = voluta.pulizie;
+    }
+    for (int r = 0; r < righeSchermo; ++r) {
+        if (mostrato.vistaRiga[r] == voluta.scrittaRiga[r] && voluta.scrittaRiga[r] != 0)
+            continue; // not written to since it was sent
+        mostrato.vistaRiga[r] = voluta.scrittaRiga[r];
+        Riga(voluta.celle[r], mostrato, scrittore, r, terminale);
+    }
     if (cursoreVisibile) {
         const int r = voluta.riga < 0 ? 0 : voluta.riga >= righeSchermo ? righeSchermo - 1 : voluta.riga;
         const int c = voluta.colonna < 0 ? 0 : voluta.colonna >= colonneSchermo ? colonneSchermo - 1 : voluta.colonna;
-        Vai(mostrato, uscita, r, c);
+        Vai(mostrato, scrittore, r, c);
         if (mostrato.cursoreVisibile != 1) {
-            uscita += "\x1b[?25h";
+            scrittore.Testo("\x1b[?25h");
             mostrato.cursoreVisibile = 1;
         }
     }
+    uscita.append(blocco, scrittore.Fine());
+}
+
+bool CancellaAColori(const char *term, bool dentroTmux)
+{
+    // GNU screen erases in its own colours unless its terminal says "bce";
+    // tmux, which may also call itself screen, erases in the colours in force.
+    const std::string_view nome = term ? term : "";
+    return dentroTmux || nome.substr(0, 6) != "screen" || nome.find("bce") != std::string_view::npos;
 }

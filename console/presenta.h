@@ -14,13 +14,29 @@ struct Mostrato {
     int attributo = -1; // colours in force on the terminal; -1 unknown
     int riga = -1;      // the terminal's cursor; -1 unknown
     int colonna = -1;
-    int cursoreVisibile = -1; // -1 unknown
+    int cursoreVisibile = -1;                   // -1 unknown
+    unsigned long vistaRiga[righeSchermo] = {}; // the model's write count of each row when last sent
 };
+
+// What the terminal can do.
+struct Terminale {
+    bool utf8 = true;            // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
+    bool cancellaAColori = true; // erases (clear, ECH) in the colours in force
+};
+
+// Whether a terminal named `term` erases in the colours in force (the
+// terminfo "bce").
+bool CancellaAColori(const char *term, bool dentroTmux);
+
+// Forgets what the terminal shows: the next update starts from a clear.
+void Dimentica(Mostrato &mostrato);
 
 // The SGR sequence that sets a console attribute's colours.
 std::string Sgr(int attributo);
 
 // Appends to `uscita` what turns `mostrato` into `voluta`, with the cursor at
 // the model's cursor and shown or hidden, and records that the terminal now
-// shows it. Glyph bytes go out as UTF-8 or as ASCII stand-ins.
-void Presenta(const Griglia &voluta, bool cursoreVisibile, bool utf8, Mostrato &mostrato, std::string &uscita);
+// shows it: only the cells that differ, by the shortest moves, blank runs
+// erased at once where the terminal erases in the colours in force.
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, Mostrato &mostrato,
+              std::string &uscita);

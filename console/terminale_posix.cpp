@@ -13,6 +13,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -25,7 +26,7 @@
 namespace {
 
 int uscita = STDOUT_FILENO;
-bool utf8 = false;
+Terminale capacita;             // what the terminal can do
 bool terminaleUscita = false;   // standard output is a terminal: alternate screen, size, repaints
 bool terminaleIngresso = false; // standard input is a terminal: no echo, keys one by one
 termios impostazioni{};         // the input terminal's settings as found
@@ -83,7 +84,7 @@ void Consegna(bool cursore, bool campanello)
 {
     cursoreVoluto = cursore;
     if (!piccolo) {
-        Presenta(griglia, cursore, utf8, mostrato, daScrivere);
+        Presenta(griglia, cursore, capacita, mostrato, daScrivere);
         if (campanello)
             daScrivere += '\a';
     }
@@ -110,7 +111,7 @@ void Ridisegna()
 {
     if (!terminaleUscita)
         return;
-    mostrato = Mostrato{};
+    Dimentica(mostrato);
     int colonne = 0;
     int righe = 0;
     piccolo = !AbbastanzaGrande(colonne, righe);
@@ -251,9 +252,9 @@ int Attendi(char *dove, int quanti, int millisecondi, bool ingresso)
 void TerminaleSu(int nuovo, bool conUtf8)
 {
     uscita = nuovo;
-    utf8 = conUtf8;
+    capacita.utf8 = conUtf8;
     daScrivere.clear();
-    mostrato = Mostrato{};
+    Dimentica(mostrato);
 }
 
 bool ApriConsole()
@@ -276,6 +277,7 @@ bool ApriConsole()
     }
     std::setlocale(LC_CTYPE, "");
     TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+    capacita.cancellaAColori = CancellaAColori(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
     daScrivere.reserve(16384);
     if (!terminaleUscita && !terminaleIngresso)
         return true; // a file or a pipe: nothing to take or give back
@@ -308,7 +310,7 @@ void ChiudiConsole()
     // The last update and the terminal given back, in one write; a file or
     // a pipe ends in default colours too.
     if (!piccolo)
-        Presenta(griglia, false, utf8, mostrato, daScrivere);
+        Presenta(griglia, false, capacita, mostrato, daScrivere);
     daScrivere += terminaleUscita ? resa : "\x1b[0m";
     Invia(daScrivere);
     daScrivere.clear();

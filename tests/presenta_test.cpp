@@ -20,7 +20,7 @@ protected:
     void Aggiorna(bool cursore)
     {
         std::string bytes;
-        Presenta(griglia, cursore, utf8, mostrato, bytes);
+        Presenta(griglia, cursore, Terminale{utf8, cancella}, mostrato, bytes);
         emulatore->Ricevi(bytes);
         ++aggiornamenti;
         EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, utf8, cursore)) << "after update " << aggiornamenti;
@@ -30,6 +30,7 @@ protected:
     std::unique_ptr<Emulatore> emulatore = std::make_unique<Emulatore>();
     Mostrato mostrato;
     bool utf8 = true;
+    bool cancella = true;
     int aggiornamenti = 0;
 };
 
@@ -45,6 +46,7 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         emulatore = std::make_unique<Emulatore>();
         mostrato = Mostrato{};
         utf8 = seme % 3 != 0;
+        cancella = seme % 4 != 0;
         Avvio();
         generatore = GolACaso;
         memoria::tastiera = true;
@@ -82,7 +84,7 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 {
     Emulatore grande(30, 100);
     std::string bytes;
-    Presenta(griglia, true, true, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, mostrato, bytes);
     grande.Ricevi(bytes);
     for (const auto &[r, c] : {std::pair{0, 0}, {0, 99}, {29, 0}, {29, 99}, {10, 79}, {27, 50}}) {
         EXPECT_EQ(grande.Leggi(r, c).sfondo, IndiceColore(0x9)) << r << ", " << c;
@@ -94,16 +96,54 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 TEST_F(Presentation, SendsNothingWhenNothingChanged)
 {
     std::string bytes;
-    Presenta(griglia, true, true, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, mostrato, bytes);
     bytes.clear();
-    Presenta(griglia, true, true, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, mostrato, bytes);
     EXPECT_EQ(bytes, "");
     gotoRC(10, 5);
     Scrivi("x");
     gotoRC(23, 72);
-    Presenta(griglia, true, true, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, mostrato, bytes);
     emulatore->Ricevi(bytes);
     EXPECT_LT(bytes.size(), 20u) << "one changed cell";
+}
+
+TEST(TerminalErase, InTheColoursInForceUnlessGnuScreenSaysOtherwise)
+{
+    const struct {
+        const char *term;
+        bool tmux;
+        bool cancella;
+    } casi[] = {
+        {"xterm-256color", false, true},
+        {"linux", false, true},
+        {"tmux-256color", false, true},
+        {"screen", true, true},
+        {"screen", false, false},
+        {"screen-256color", false, false},
+        {"screen.xterm-256color", false, false},
+        {"screen-256color-bce", false, true},
+        {nullptr, false, true},
+    };
+    for (const auto &caso : casi)
+        EXPECT_EQ(CancellaAColori(caso.term, caso.tmux), caso.cancella)
+            << (caso.term ? caso.term : "(no TERM)") << (caso.tmux ? " in tmux" : "");
+}
+
+// Without erasing in the colours in force, every coloured blank is written.
+TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
+{
+    std::string bytes;
+    Presenta(griglia, true, Terminale{true, false}, mostrato, bytes);
+    EXPECT_EQ(bytes.find("X"), std::string::npos) << "no erase-characters";
+    // A terminal that clears in its own colours: as if the clear came in
+    // default colours.
+    const std::size_t pulizia = bytes.find("\x1b[2J");
+    ASSERT_NE(pulizia, std::string::npos);
+    bytes.erase(pulizia, 4);
+    emulatore->Ricevi("\x1b[0m\x1b[2J");
+    emulatore->Ricevi(bytes);
+    EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, true, true));
 }
 
 } // namespace

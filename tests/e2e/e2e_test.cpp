@@ -735,7 +735,7 @@ TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
 {
     // The same clock, so the same tournament.
     const std::string comando =
-        "printf '1 2 3 0\\n' | faketime '2026-01-01 12:00:00' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
+        "printf '1 2 3 1 2 3 1 2 3 0\\n' | faketime '2026-01-01 12:00:00' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
     const auto [bloccante, statoBloccante] = InUnaPipe(comando, false);
     const auto [lento, statoLento] = InUnaPipe(comando, true);
     EXPECT_EQ(statoBloccante, 0);

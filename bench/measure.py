@@ -1,106 +1,201 @@
-"""Figures for one game of torneo fed "1 2 3 0" with its output redirected:
-write calls and bytes per screen update, the share of escape sequences,
-wall time against cat printing the same bytes, peak memory, instructions."""
+"""torneo and an ncurses peer (the same views drawn through ncursesw) play the
+same tournament (the clock frozen by faketime, so the same seed) on a
+pseudo-terminal of 80x27, and this prints what each screen update costs:
+bytes per update, write calls, wall time against cat of the same bytes to
+the same pseudo-terminal, peak memory, instructions.
+
+Usage: measure.py TORNEO PEER"""
+import fcntl
 import os
+import pty
 import re
+import select
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import threading
 import time
 
-PROGRAM = sys.argv[1]
-GAME = b"1 2 3 0\n"
+TORNEO, PEER = sys.argv[1], sys.argv[2]
+CLOCK = "2026-01-01 12:00:00"
+KEYS = ["1", "2", "3", "0"]  # one screen update each, after the main screen
 UPDATES = ["main screen", "group round", "semifinals", "final", "exit"]
-ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
-ENV = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+RUNS = [("torneo", TORNEO, "xterm-256color"),
+        ("ncurses, xterm-256color", PEER, "xterm-256color"),
+        ("ncurses, screen-256color", PEER, "screen-256color")]
 
 
-def run(command, output):
-    with open(output, "wb") as out:
-        subprocess.run(command, input=GAME, stdout=out, stderr=subprocess.PIPE, env=ENV, check=True)
+def environment(term):
+    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM=term)
+    env.pop("TMUX", None)
+    return env
 
 
-def writes(folder):
-    """Sizes of the program's writes to standard output, in order."""
-    trace = os.path.join(folder, "trace")
-    run(["strace", "-e", "trace=write", "-s", "0", "-o", trace, PROGRAM], os.path.join(folder, "out"))
+def terminal():
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 27, 80, 0, 0))
+    return master, slave
+
+
+def read_until_quiet(master, quiet=0.3):
+    """What the terminal receives until nothing more comes for `quiet` s."""
+    data = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], quiet)
+        if not ready:
+            return data, False
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the program ended and the terminal closed
+            return data, True
+        if not chunk:
+            return data, True
+        data += chunk
+
+
+def updates(program, term, trace):
+    """Bytes of each update, a key typed after each, and the write calls."""
+    master, slave = terminal()
+    command = ["faketime", CLOCK, "strace", "-e", "trace=write", "-o", trace, program]
+    child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                             env=environment(term), start_new_session=True)
+    os.close(slave)
     sizes = []
+    data, _ = read_until_quiet(master)
+    sizes.append(len(data))
+    for key in KEYS:
+        os.write(master, key.encode() + b"\r")
+        data, ended = read_until_quiet(master)
+        sizes.append(len(data))
+    child.wait()
+    os.close(master)
     with open(trace) as lines:
-        for line in lines:
-            found = re.match(r"write\(1, .*\)\s+=\s+(\d+)", line)
-            if found:
-                sizes.append(int(found.group(1)))
-    return sizes
+        writes = sum(1 for line in lines if re.search(r"\bwrite\(1,", line))
+    return sizes, writes
 
 
-def timed(command, stdin_path, out_path, rounds):
-    """Mean wall time of `rounds` runs, each with a fresh process."""
-    total = 0.0
-    for _ in range(rounds):
-        with open(stdin_path, "rb") as source, open(out_path, "wb") as out:
-            start = time.perf_counter()
-            subprocess.run(command, stdin=source, stdout=out, env=ENV, check=True)
-            total += time.perf_counter() - start
-    return total / rounds
+class Drain:
+    """Reads a pseudo-terminal's master side until the slave closes."""
+
+    def __init__(self, master):
+        self.master = master
+        self.data = bytearray()
+        self.thread = threading.Thread(target=self.run)
+        self.thread.start()
+
+    def run(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self.data += chunk
 
 
-def peak_rss_kib(folder):
-    """Peak resident memory of a whole game, and of `true` for comparison,
-    both started by the small helper peak.c."""
+def piped_run(command, term, stdin_path):
+    """One run with the game on a pipe and the output on a fresh terminal:
+    the seconds it took and the bytes the terminal received."""
+    master, slave = terminal()
+    drain = Drain(master)
+    with open(stdin_path, "rb") as source:
+        start = time.perf_counter()
+        subprocess.run(command, stdin=source, stdout=slave, stderr=subprocess.DEVNULL,
+                       env=environment(term), check=True)
+        elapsed = time.perf_counter() - start
+    os.close(slave)
+    drain.thread.join()
+    os.close(master)
+    return elapsed, bytes(drain.data)
+
+
+def wall_ratio(program, term, folder, game):
+    """Median over 5 rounds of the mean time of a run, against cat printing
+    the same bytes to the same kind of terminal, side by side."""
+    command = ["faketime", CLOCK, program]
+    _, screen = piped_run(command, term, game)
+    screen_path = os.path.join(folder, "screen")
+    with open(screen_path, "wb") as f:
+        f.write(screen)
+    rounds = 40
+    ours, cats = [], []
+    for _ in range(5):
+        ours.append(sum(piped_run(command, term, game)[0] for _ in range(rounds)) / rounds)
+        cats.append(sum(piped_run(["faketime", CLOCK, "cat", screen_path], term, game)[0]
+                        for _ in range(rounds)) / rounds)
+    ours.sort()
+    cats.sort()
+    return ours[2], cats[2]
+
+
+def peak_kib(program, term, folder, game):
     helper = os.path.join(folder, "peak")
-    subprocess.run(["cc", "-O2", "-o", helper, os.path.join(os.path.dirname(__file__), "peak.c")], check=True)
-    figures = []
-    for command in ([PROGRAM], ["true"]):
-        with open(os.path.join(folder, "game"), "rb") as source:
-            result = subprocess.run([helper] + command, stdin=source, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.PIPE, env=ENV, check=True)
-        figures.append(int(result.stderr.split()[-1]))
-    return figures
+    if not os.path.exists(helper):
+        subprocess.run(["cc", "-O2", "-o", helper, os.path.join(os.path.dirname(__file__), "peak.c")],
+                       check=True)
+    master, slave = terminal()
+    drain = Drain(master)
+    with open(game, "rb") as source:
+        result = subprocess.run([helper, program], stdin=source, stdout=slave,
+                                stderr=subprocess.PIPE, env=environment(term), check=True)
+    os.close(slave)
+    drain.thread.join()
+    os.close(master)
+    return int(result.stderr.split()[-1])
 
 
-def instructions(folder):
-    result = subprocess.run(
-        ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", PROGRAM],
-        input=GAME, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=ENV, check=True)
-    found = re.search(rb"Collected : (\d+)", result.stderr)
-    return int(found.group(1))
+def instructions(program, term, game):
+    master, slave = terminal()
+    drain = Drain(master)
+    with open(game, "rb") as source:
+        result = subprocess.run(["faketime", CLOCK, "valgrind", "--tool=callgrind",
+                                 "--callgrind-out-file=/dev/null", program], stdin=source, stdout=slave, stderr=subprocess.PIPE,
+                                env=environment(term), check=True)
+    os.close(slave)
+    drain.thread.join()
+    os.close(master)
+    return int(re.search(rb"Collected : (\d+)", result.stderr).group(1))
 
 
 def main():
+    figures = []
     with tempfile.TemporaryDirectory() as folder:
         game = os.path.join(folder, "game")
         with open(game, "wb") as f:
-            f.write(GAME)
-        screen = os.path.join(folder, "screen")
-        run([PROGRAM], screen)
-        with open(screen, "rb") as f:
-            output = f.read()
+            f.write(b"1 2 3 0\n")
+        for name, program, term in RUNS:
+            sizes, writes = updates(program, term, os.path.join(folder, "trace"))
+            ours, cat = wall_ratio(program, term, folder, game)
+            figures.append({
+                "name": name, "sizes": sizes, "writes": writes, "wall": ours / cat,
+                "ms": ours * 1e3, "cat": cat * 1e3,
+                "peak": peak_kib(program, term, folder, game) / 1024,
+                "instructions": instructions(program, term, game),
+            })
 
-        sizes = writes(folder)
-        print(f"program: {PROGRAM}")
-        print(f"write calls for {len(UPDATES)} screen updates: {len(sizes)}")
-        offset = 0
-        for name, size in zip(UPDATES + ["?"] * len(sizes), sizes):
-            chunk = output[offset:offset + size]
-            offset += size
-            escapes = sum(len(m) for m in ESCAPE.findall(chunk))
-            print(f"  {name:12} {size:6} bytes, {100 * escapes / size:4.1f}% escape sequences")
-        repeated = len(re.findall(rb"(\x1b\[[0-9;]*m)(?:[^\x1b]|\x1b\[[0-9;]*H)*?\1", output))
-        print(f"colour changes that repeat the colour in force: {repeated}")
-
-        rounds = 300
-        ratios = []
-        for _ in range(5):  # side by side, several times, to see the spread
-            ours = timed([PROGRAM], game, os.path.join(folder, "o1"), rounds)
-            cats = timed(["cat", screen], game, os.path.join(folder, "o2"), rounds)
-            ratios.append((ours, cats))
-        ours = sorted(r[0] for r in ratios)[2]
-        cats = sorted(r[1] for r in ratios)[2]
-        print(f"wall time per run (median of 5 x {rounds}): torneo {ours * 1e3:.3f} ms, "
-              f"cat {cats * 1e3:.3f} ms, ratio {ours / cats:.3f}")
-        program_kib, true_kib = peak_rss_kib(folder)
-        print(f"peak resident memory: {program_kib / 1024:.2f} MiB (true: {true_kib / 1024:.2f} MiB)")
-        print(f"instructions (callgrind): {instructions(folder):,}")
+    print(f"{time.strftime('%Y-%m-%d')}, a game of '1 2 3 0' typed key by key on an 80x27 "
+          f"pseudo-terminal, clock frozen at {CLOCK}")
+    print()
+    print("| | " + " | ".join(f["name"] for f in figures) + " |")
+    print("|---" * (len(figures) + 1) + "|")
+    print("| bytes per update (" + ", ".join(UPDATES) + ") | "
+          + " | ".join(", ".join(str(s) for s in f["sizes"]) for f in figures) + " |")
+    print("| total bytes | " + " | ".join(f"{sum(f['sizes']):,}" for f in figures) + " |")
+    print("| write calls | " + " | ".join(str(f["writes"]) for f in figures) + " |")
+    print("| wall time against cat of its bytes (game on a pipe) | "
+          + " | ".join(f"{f['wall']:.2f}x ({f['ms']:.2f} ms, cat {f['cat']:.2f} ms)" for f in figures) + " |")
+    print("| peak resident memory | " + " | ".join(f"{f['peak']:.2f} MiB" for f in figures) + " |")
+    print("| instructions (callgrind, game on a pipe) | "
+          + " | ".join(f"{f['instructions'] / 1e6:.2f} M" for f in figures) + " |")
+    ours, peer = figures[0], figures[1]
+    print()
+    print(f"updates 2 to 5: torneo {sum(ours['sizes'][1:])} bytes, ncurses on xterm-256color "
+          f"{sum(peer['sizes'][1:])}: {sum(ours['sizes'][1:]) / sum(peer['sizes'][1:]):.2f}x (goal: at most 0.9x)")
+    print(f"main screen: torneo {ours['sizes'][0]} bytes, ncurses {peer['sizes'][0]} (goal: no more)")
+    print(f"write calls per update: torneo {ours['writes'] / len(UPDATES):.1f} (goal: 1)")
 
 
 if __name__ == "__main__":

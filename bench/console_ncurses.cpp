@@ -1,0 +1,116 @@
+// The console through ncurses, for the benchmark only: the same program
+// drawn the way a curses program would, one colour pair per attribute and a
+// refresh at each flush, to compare what reaches the terminal.
+#include "console/schermo.h"
+
+#include <curses.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+bool tastiera = false;
+short coppie[256]; // colour pair of each attribute, 0 until first used
+short prossimaCoppia = 1;
+
+// Console colour bits are blue 1, green 2, red 4; curses' are red 1, green 2, blue 4.
+short ColoreCurses(int nibble)
+{
+    const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
+    return static_cast<short>(rgb + ((nibble & 8) ? 8 : 0));
+}
+
+attr_t Attributo(int attributo)
+{
+    const int indice = attributo & 0xFF;
+    if (coppie[indice] == 0) {
+        init_pair(prossimaCoppia, ColoreCurses(indice & 0x0F), ColoreCurses(indice >> 4));
+        coppie[indice] = prossimaCoppia++;
+    }
+    return COLOR_PAIR(coppie[indice]);
+}
+
+} // namespace
+
+bool ApriConsole()
+{
+    std::setlocale(LC_ALL, "");
+    if (!newterm(nullptr, stdout, stdin))
+        return false;
+    start_color();
+    cbreak();
+    noecho();
+    nonl();
+    tastiera = isatty(STDIN_FILENO);
+    return true;
+}
+
+void ChiudiConsole()
+{
+    refresh();
+    endwin();
+}
+
+void gotoRC(short rg, short col) { move(rg, col); }
+
+void Colore(int attributo) { attrset(Attributo(attributo)); }
+
+void ScriviTesto(std::string_view testo)
+{
+    for (char byte : testo) {
+        const std::string_view glifo = Glifo(byte, true);
+        if (glifo.empty())
+            addch(static_cast<unsigned char>(byte));
+        else
+            addnstr(glifo.data(), static_cast<int>(glifo.size()));
+    }
+}
+
+void PulisciSchermo()
+{
+    bkgdset(' ' | getattrs(stdscr));
+    clear();
+}
+
+void Tono(int /*hertz*/, int millisecondi)
+{
+    beep();
+    refresh();
+    napms(millisecondi);
+}
+
+void Pausa(int millisecondi)
+{
+    refresh();
+    napms(millisecondi);
+}
+
+void Svuota() { refresh(); }
+
+bool TastieraTerminale() { return tastiera; }
+
+int LeggiIngresso(char *dove, int quanti, int millisecondi)
+{
+    pollfd ingresso{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        const int pronti = poll(&ingresso, 1, millisecondi);
+        if (pronti == 0)
+            return -1;
+        if (pronti < 0 && errno == EINTR)
+            continue;
+        const ssize_t letti = read(STDIN_FILENO, dove, static_cast<std::size_t>(quanti));
+        if (letti < 0 && errno == EINTR)
+            continue;
+        return letti < 0 ? 0 : static_cast<int>(letti);
+    }
+}
+
+void ScartaIngresso()
+{
+    if (tastiera)
+        flushinp();
+}

@@ -3,19 +3,17 @@
 #include "console/schermo.h"
 #include "tournament/stato.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <istream>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view banner = "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022                       ";
-constexpr std::string_view didascalia = "   torneo: otto squadre, due gironi, semifinali e finale, tutto a caso      ";
+constexpr std::string_view didascalia = "   torneo: otto squadre, due gironi, semifinali e finale";
 constexpr std::string_view prompt = "    0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli: ";
 
 static_assert(banner.size() == larghezza);
-static_assert(didascalia.size() == larghezza);
+static_assert(didascalia.size() + std::string_view("seme 4294967295  ").size() < larghezza);
 static_assert(prompt.size() == 65);
 
 void RigaCornice(int r, char sinistra, const std::string &riempimento, char destra)
@@ -41,17 +39,26 @@ void Gruppo(int r, std::string_view etichetta, int prima, std::string_view coda)
 
 } // namespace
 
-void Avvio()
+std::string Didascalia(std::uint32_t seme)
 {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The seed on the right, so that any tournament can be played again.
+    const std::string semeInUso = "seme " + std::to_string(seme) + "  ";
+    std::string riga(didascalia);
+    riga.append(larghezza - riga.size() - semeInUso.size(), ' ');
+    return riga + semeInUso;
+}
+
+void Avvio(std::uint32_t seme)
+{
+    Semina(seme);
     AzzeraTorneo();
     PreparaStringhe();
     Colore(colSchermo);
     PulisciSchermo();
-    SchermataPrincipale();
+    SchermataPrincipale(seme);
 }
 
-void SchermataPrincipale()
+void SchermataPrincipale(std::uint32_t seme)
 {
     RigaCornice(R, angoloAltoSx, riga, angoloAltoDx);
     RigaCornice(R + 1, lato, spazi, lato);
@@ -68,7 +75,7 @@ void SchermataPrincipale()
 
     Colore(colDidascalia);
     gotoRC(R + nR + 4, C + 1);
-    Scrivi(didascalia);
+    Scrivi(Didascalia(seme));
     Gruppo(R + 3, " Girone A: ", 1, "  ");
     Gruppo(R + 4, " Girone B: ", 5, " ");
     gotoRC(R + 5, C + 1);

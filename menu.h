@@ -1,14 +1,20 @@
 // The main screen and the menu loop.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <string>
 
-// Seeds the generator, empties the tournament, clears the console in the
-// screen colours and draws the main screen.
-void Avvio();
+// Seeds the generator with `seme`, empties the tournament, clears the
+// console in the screen colours and draws the main screen, the seed on its
+// caption row.
+void Avvio(std::uint32_t seme);
+
+// The caption row for a seed: 76 characters.
+std::string Didascalia(std::uint32_t seme);
 
 // Draws the fixed main screen: frame, banner, groups, motto, caption, prompt.
-void SchermataPrincipale();
+void SchermataPrincipale(std::uint32_t seme);
 
 // Reads choices from `ingresso` at the input cell and runs their stages,
 // until 0, input that is not a number, or the end of input.

@@ -2,11 +2,18 @@
 // clearing, tones and pauses; text through the standard output stream,
 // flushed before every cursor move or colour change so it lands where and
 // how it should. Keys are read one by one, without the console's line
-// editing and echo, so the program edits the line in its own field.
+// editing and echo, so the program edits the line in its own field. Output
+// that is not a console, or --plain, gets plain lines of text from the
+// screen model instead.
+#include "console/griglia.h"
+#include "console/presenta.h"
 #include "console/schermo.h"
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -18,6 +25,21 @@ WORD attributiOriginali = 0x07;
 bool attributiLetti = false;
 DWORD modoOriginale = 0;
 bool tastiera = false; // standard input is the console's keyboard
+bool semplice = false; // plain lines of text from the screen model
+bool suConsole = true; // standard output is a console: the notice's pause takes its time
+bool utf8 = false;     // plain lines in UTF-8
+unsigned long righeStampate[righeSchermo];
+
+// Plain output: the rows drawn since the last update, and before a read the prompt.
+void Righe(bool prompt)
+{
+    std::string righe;
+    PresentaRighe(griglia, righeStampate, utf8, righe);
+    if (prompt)
+        righe += RigaPrompt(griglia, utf8);
+    std::fwrite(righe.data(), 1, righe.size(), stdout);
+    std::fflush(stdout);
+}
 
 void Restituisci()
 {
@@ -57,8 +79,16 @@ BOOL WINAPI AllaFine(DWORD)
 
 } // namespace
 
-bool ApriConsole()
+bool ApriConsole(bool soloTesto)
 {
+    DWORD modo = 0;
+    suConsole = GetConsoleMode(hCon, &modo) != 0;
+    const char *term = std::getenv("TERM");
+    semplice = soloTesto || !suConsole || (term && std::strcmp(term, "dumb") == 0);
+    if (semplice) {
+        utf8 = suConsole && GetConsoleOutputCP() == CP_UTF8;
+        return true; // the console, if any, keeps its line input and echo
+    }
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (GetConsoleScreenBufferInfo(hCon, &info)) {
         attributiOriginali = info.wAttributes;
@@ -75,6 +105,10 @@ bool ApriConsole()
 
 void ChiudiConsole()
 {
+    if (semplice) {
+        Righe(false);
+        return;
+    }
     std::cout.flush();
     Restituisci();
 }
@@ -123,18 +157,24 @@ void ScartaIngresso()
 
 void gotoRC(short rg, short col)
 {
+    if (semplice)
+        return GrigliaVai(rg, col);
     std::cout.flush();
     SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), COORD{col, rg});
 }
 
 void Colore(int attributo)
 {
+    if (semplice)
+        return GrigliaColore(attributo);
     std::cout.flush();
     SetConsoleTextAttribute(hCon, static_cast<WORD>(attributo));
 }
 
 void ScriviTesto(std::string_view testo)
 {
+    if (semplice)
+        return GrigliaScrivi(testo);
     std::size_t n = 0;
     while (n < testo.size()) {
         std::size_t fine = n;
@@ -162,6 +202,8 @@ void ScriviTesto(std::string_view testo)
 
 void PulisciSchermo()
 {
+    if (semplice)
+        return GrigliaPulisci();
     std::cout.flush();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (GetConsoleScreenBufferInfo(hCon, &info)) {
@@ -175,6 +217,12 @@ void PulisciSchermo()
 
 void Tono(int hertz, int millisecondi)
 {
+    if (semplice) {
+        Righe(false);
+        if (suConsole)
+            Sleep(static_cast<DWORD>(millisecondi));
+        return;
+    }
     std::cout.flush();
     const ULONGLONG inizio = GetTickCount64();
     Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(millisecondi));
@@ -187,8 +235,20 @@ void Tono(int hertz, int millisecondi)
 
 void Pausa(int millisecondi)
 {
+    if (semplice) {
+        Righe(false);
+        if (suConsole)
+            Sleep(static_cast<DWORD>(millisecondi));
+        return;
+    }
     std::cout.flush();
     Sleep(static_cast<DWORD>(millisecondi));
 }
 
-void Svuota() { std::cout.flush(); }
+void Svuota()
+{
+    if (semplice)
+        Righe(true);
+    else
+        std::cout.flush();
+}

@@ -1,7 +1,5 @@
-// The drawing operations of the screen layer, on the screen model.
+// Drawing on the screen model.
 #include "console/griglia.h"
-
-#include "console/schermo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,15 +16,15 @@ void Riempi(Cella *prima, int quante, Cella cella)
 
 void AzzeraGriglia() { griglia = Griglia{}; }
 
-void gotoRC(short rg, short col)
+void GrigliaVai(int rg, int col)
 {
     griglia.riga = rg;
     griglia.colonna = col;
 }
 
-void Colore(int attributo) { griglia.attributo = attributo; }
+void GrigliaColore(int attributo) { griglia.attributo = attributo; }
 
-void ScriviTesto(std::string_view testo)
+void GrigliaScrivi(std::string_view testo)
 {
     // As on the console: each byte lands at the cursor, which moves right and
     // wraps at the last column. Nothing lands outside the grid.
@@ -61,7 +59,7 @@ void ScriviTesto(std::string_view testo)
     }
 }
 
-void PulisciSchermo()
+void GrigliaPulisci()
 {
     Riempi(&griglia.celle[0][0], righeSchermo * colonneSchermo, Cella{' ', griglia.attributo});
     griglia.attributoPulizia = griglia.attributo;

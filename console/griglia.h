@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 const int righeSchermo = 27;
 const int colonneSchermo = 80;
@@ -46,3 +47,11 @@ extern Griglia griglia;
 
 // Blank cells in attribute 0, cursor home, nothing counted.
 void AzzeraGriglia();
+
+// The screen layer's drawing operations, on the model: cursor, colours,
+// text at the cursor (wrapping at the last column, nothing kept outside the
+// grid), clear in the colours in force.
+void GrigliaVai(int rg, int col);
+void GrigliaColore(int attributo);
+void GrigliaScrivi(std::string_view testo);
+void GrigliaPulisci();

@@ -105,12 +105,27 @@ void Vai(Mostrato &mostrato, Scrittore &uscita, int r, int c)
     mostrato.colonna = c;
 }
 
-void Colori(Mostrato &mostrato, Scrittore &uscita, int attributo)
+const int inversi = -3; // NO_COLOR's reverse video
+
+// What a console attribute shows as: itself, or without colours the
+// terminal's own colours (-1) or reverse video.
+int Stile(int attributo, const Terminale &terminale)
 {
-    if (mostrato.attributo == attributo)
+    if (!terminale.senzaColori || attributo < 0)
+        return attributo;
+    return attributo == colTitolo || attributo == colDidascalia || attributo == colErrore ? inversi : -1;
+}
+
+void Colori(Mostrato &mostrato, Scrittore &uscita, int attributo, const Terminale &terminale)
+{
+    const int stile = Stile(attributo, terminale);
+    if (mostrato.attributo == stile)
         return;
-    uscita.Sgr(attributo);
-    mostrato.attributo = attributo;
+    if (stile == inversi)
+        uscita.Testo("\x1b[0;7m");
+    else
+        uscita.Sgr(stile);
+    mostrato.attributo = stile;
 }
 
 void ScriviGlifo(Scrittore &uscita, char byte, bool utf8)
@@ -138,16 +153,16 @@ void ScriviGlifo(Scrittore &uscita, char byte, bool utf8)
 
 // Whether rewriting the unchanged cells [da, a) costs no more than jumping
 // them: they must be in the colours in force, and no longer than the move.
-bool RiscrivereConviene(const Cella *mostrate, int attributo, int da, int a, bool utf8)
+bool RiscrivereConviene(const Cella *mostrate, int stile, int da, int a, const Terminale &terminale)
 {
     const std::size_t salto = a - da > 9 ? 4 : 3;
     if (static_cast<std::size_t>(a - da) > salto)
         return false;
     std::size_t costo = 0;
     for (int c = da; c < a; ++c) {
-        if (mostrate[c].attributo != attributo)
+        if (Stile(mostrate[c].attributo, terminale) != stile)
             return false;
-        costo += Bytes(mostrate[c].byte, utf8).size();
+        costo += Bytes(mostrate[c].byte, terminale.utf8).size();
     }
     return costo <= salto;
 }
@@ -179,16 +194,16 @@ void Riga(const Cella *volute, Mostrato &mostrato, Scrittore &uscita, int r, con
         while (c < colonneSchermo) {
             if (volute[c] == mostrate[c]) {
                 const int fine = PrimaDiversa(volute, mostrate, c + 1);
-                if (fine == colonneSchermo ||
-                    !RiscrivereConviene(mostrate, mostrato.attributo, c, fine, terminale.utf8))
+                if (fine == colonneSchermo || !RiscrivereConviene(mostrate, mostrato.attributo, c, fine, terminale))
                     break; // jump them
             }
             if (mostrato.riga != r || mostrato.colonna != c)
                 Vai(mostrato, uscita, r, c);
             const Cella cella = volute[c];
-            Colori(mostrato, uscita, cella.attributo);
-            if (cella.byte == ' ' && terminale.cancellaAColori && c + bianchiDaCancellare <= colonneSchermo &&
-                volute[c + bianchiDaCancellare - 1] == cella) {
+            Colori(mostrato, uscita, cella.attributo, terminale);
+            // Reverse video is no background an erase would paint.
+            if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi &&
+                c + bianchiDaCancellare <= colonneSchermo && volute[c + bianchiDaCancellare - 1] == cella) {
                 // A run of blanks in one colour: erased at once, the cursor stays.
                 int fine = c + 1;
                 while (fine < colonneSchermo && volute[fine] == cella)
@@ -249,9 +264,10 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         // colours whatever the colours in force gets every cell sent.
         const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : -1;
         mostrato.attributo = -2;
-        Colori(mostrato, scrittore, pulizia);
+        Colori(mostrato, scrittore, pulizia, terminale);
         scrittore.Testo("\x1b[H\x1b[2J");
-        const Cella pulita{' ', terminale.cancellaAColori ? pulizia : -1};
+        const bool pulitaComeVoluta = terminale.cancellaAColori && Stile(pulizia, terminale) != inversi;
+        const Cella pulita{' ', pulitaComeVoluta ? pulizia : -1};
         Riempi(&mostrato.celle[0][0], righeSchermo * colonneSchermo, pulita);
         // Rows not written to since the model's clear are what the terminal now shows.
         for (int r = 0; r < righeSchermo; ++r)
@@ -278,6 +294,50 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         }
     }
     uscita.append(blocco, scrittore.Fine());
+}
+
+namespace {
+
+bool Cornice(char byte)
+{
+    for (char glifo :
+         {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx, giunzioneSx, giunzioneDx, lato, orizzontale})
+        if (byte == glifo)
+            return true;
+    return false;
+}
+
+// Columns [da, a) of row r as text, frame glyphs as blanks, trailing blanks gone.
+std::string Testo(const Griglia &voluta, int r, int da, int a, bool utf8)
+{
+    std::string testo;
+    for (int c = da; c < a; ++c) {
+        const char byte = voluta.celle[r][c].byte;
+        testo += Cornice(byte) ? std::string_view(" ") : Bytes(byte, utf8);
+    }
+    testo.erase(testo.find_last_not_of(' ') + 1);
+    return testo;
+}
+
+} // namespace
+
+void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, std::string &uscita)
+{
+    for (int r = 0; r < righeSchermo; ++r) {
+        if (viste[r] == voluta.scrittaRiga[r])
+            continue;
+        viste[r] = voluta.scrittaRiga[r];
+        if (r == R + nR + 2)
+            continue; // the prompt and the input field
+        const std::string testo = Testo(voluta, r, C + 1, C + 1 + larghezza, utf8);
+        if (!testo.empty())
+            uscita += testo + "\n";
+    }
+}
+
+std::string RigaPrompt(const Griglia &voluta, bool utf8)
+{
+    return Testo(voluta, R + nR + 2, C + 1, C + K + 66, utf8) + "\n";
 }
 
 bool CancellaAColori(const char *term, bool dentroTmux)

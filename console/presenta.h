@@ -22,7 +22,19 @@ struct Mostrato {
 struct Terminale {
     bool utf8 = true;            // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
     bool cancellaAColori = true; // erases (clear, ECH) in the colours in force
+    bool senzaColori = false;    // NO_COLOR: the banner's, caption's and notice's colours
+                                 // in reverse video, all others the terminal's own
 };
+
+// Plain output: appends the rows written to since `viste` (the model's
+// write count of each row when last printed) that hold text, in row order,
+// each as the text between the frame's sides without trailing blanks, on a
+// line of its own; then records them as printed. Frame glyphs are left out,
+// other glyphs go out as UTF-8 or ASCII. The prompt's row is left out: it is
+// printed before each read instead.
+void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, std::string &uscita);
+// The prompt's text, as a line.
+std::string RigaPrompt(const Griglia &voluta, bool utf8);
 
 // Whether a terminal named `term` erases in the colours in force (the
 // terminfo "bce").

@@ -70,8 +70,10 @@ bool TastieraTerminale(); // a keyboard, read key by key: the program edits the 
 int LeggiIngresso(char *dove, int quanti, int millisecondi);
 void ScartaIngresso(); // drops keys typed and not yet read
 
-// Prepares the console for the run; false when the program cannot run on it
-// (the reason already told on standard error). ChiudiConsole hands the
-// console back as it was found, as far as the program changed it.
-bool ApriConsole();
+// Prepares the console for the run, for plain lines of text if `semplice`
+// (and wherever the backend finds no screen to draw on); false when the
+// program cannot run on it (the reason already told on standard error).
+// ChiudiConsole hands the console back as it was found, as far as the
+// program changed it.
+bool ApriConsole(bool semplice);
 void ChiudiConsole();

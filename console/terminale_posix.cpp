@@ -9,6 +9,7 @@
 #include "console/schermo.h"
 #include "console/terminale.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -32,9 +33,12 @@ bool terminaleIngresso = false; // standard input is a terminal: no echo, keys o
 termios impostazioni{};         // the input terminal's settings as found
 int autoPipe[2] = {-1, -1};     // signal handlers write the signal's number here
 
-Mostrato mostrato;      // what the terminal shows
-std::string daScrivere; // the update being assembled
-bool piccolo = false;   // the terminal is too small: the model waits, unshown
+bool semplice = false;                     // plain lines of text, no screen
+bool pauseVere = true;                     // the notice's tones and pause take their time
+unsigned long righeStampate[righeSchermo]; // plain output: the rows' write counts when printed
+Mostrato mostrato;                         // what the terminal shows
+std::string daScrivere;                    // the update being assembled
+bool piccolo = false;                      // the terminal is too small: the model waits, unshown
 bool cursoreVoluto = false;
 
 // Taking the terminal and giving it back: alternate screen in, then out
@@ -83,7 +87,11 @@ void Invia(const std::string &bytes)
 void Consegna(bool cursore, bool campanello)
 {
     cursoreVoluto = cursore;
-    if (!piccolo) {
+    if (semplice) {
+        PresentaRighe(griglia, righeStampate, capacita.utf8, daScrivere);
+        if (cursore) // before a read of the menu
+            daScrivere += RigaPrompt(griglia, capacita.utf8);
+    } else if (!piccolo) {
         Presenta(griglia, cursore, capacita, mostrato, daScrivere);
         if (campanello)
             daScrivere += '\a';
@@ -252,19 +260,30 @@ int Attendi(char *dove, int quanti, int millisecondi, bool ingresso)
 void TerminaleSu(int nuovo, bool conUtf8)
 {
     uscita = nuovo;
+    std::fill_n(righeStampate, righeSchermo, 0);
     capacita.utf8 = conUtf8;
     daScrivere.clear();
     Dimentica(mostrato);
 }
 
-bool ApriConsole()
+bool ApriConsole(bool soloTesto)
 {
     // A closed descriptor would be taken by the next one opened.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
         Fallisci(errno);
     if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO)
         return false;
-    terminaleUscita = isatty(STDOUT_FILENO);
+    const char *term = std::getenv("TERM");
+    const bool schermo = isatty(STDOUT_FILENO);
+    semplice = soloTesto || !schermo || (term && std::strcmp(term, "dumb") == 0);
+    pauseVere = schermo;
+    if (semplice) {
+        // Lines of text: the terminal, if any, keeps its echo and its screen.
+        std::setlocale(LC_CTYPE, "");
+        TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+        return true;
+    }
+    terminaleUscita = true;
     terminaleIngresso = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &impostazioni) == 0;
     int colonne = 0;
     int righe = 0;
@@ -277,10 +296,10 @@ bool ApriConsole()
     }
     std::setlocale(LC_CTYPE, "");
     TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
-    capacita.cancellaAColori = CancellaAColori(std::getenv("TERM"), std::getenv("TMUX") != nullptr);
+    capacita.cancellaAColori = CancellaAColori(term, std::getenv("TMUX") != nullptr);
+    const char *senzaColori = std::getenv("NO_COLOR");
+    capacita.senzaColori = senzaColori && *senzaColori;
     daScrivere.reserve(16384);
-    if (!terminaleUscita && !terminaleIngresso)
-        return true; // a file or a pipe: nothing to take or give back
     if (pipe(autoPipe) == 0) {
         for (int estremo : autoPipe) {
             fcntl(estremo, F_SETFL, fcntl(estremo, F_GETFL) | O_NONBLOCK);
@@ -307,11 +326,13 @@ bool ApriConsole()
 
 void ChiudiConsole()
 {
-    // The last update and the terminal given back, in one write; a file or
-    // a pipe ends in default colours too.
-    if (!piccolo)
+    // The last update and the terminal given back, in one write.
+    if (semplice)
+        PresentaRighe(griglia, righeStampate, capacita.utf8, daScrivere);
+    else if (!piccolo)
         Presenta(griglia, false, capacita, mostrato, daScrivere);
-    daScrivere += terminaleUscita ? resa : "\x1b[0m";
+    if (terminaleUscita)
+        daScrivere += resa;
     Invia(daScrivere);
     daScrivere.clear();
     if (terminaleIngresso)
@@ -320,14 +341,16 @@ void ChiudiConsole()
 
 void Tono(int /*hertz*/, int millisecondi)
 {
-    Consegna(false, true);
-    Attendi(nullptr, 0, millisecondi, false);
+    Consegna(false, !semplice);
+    if (pauseVere)
+        Attendi(nullptr, 0, millisecondi, false);
 }
 
 void Pausa(int millisecondi)
 {
     Consegna(false, false);
-    Attendi(nullptr, 0, millisecondi, false);
+    if (pauseVere)
+        Attendi(nullptr, 0, millisecondi, false);
 }
 
 void Svuota() { Consegna(true, false); }

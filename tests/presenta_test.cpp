@@ -47,7 +47,7 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         mostrato = Mostrato{};
         utf8 = seme % 3 != 0;
         cancella = seme % 4 != 0;
-        Avvio();
+        Avvio(seme);
         generatore = GolACaso;
         memoria::tastiera = true;
         const char tasti[] = "0123456789 \r\x7f\x15\x1b[A\x08x";

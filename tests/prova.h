@@ -14,12 +14,15 @@
 #include <array>
 #include <string>
 
+// The seed every view test starts from; its goals are then scripted.
+const std::uint32_t semeProva = 2026;
+
 class Prova : public ::testing::Test {
 protected:
     void SetUp() override
     {
         memoria::Azzera();
-        Avvio();
+        Avvio(semeProva);
         Colore(colSchermo); // as the menu leaves it before running a choice
         scriptati::Usa({});
     }

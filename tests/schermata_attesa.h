@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 inline std::string Ripeti(const std::string &testo, int volte)
@@ -25,7 +26,15 @@ inline std::string RigaInterna(std::string interno)
     return " \u2502" + interno + "\u2502 ";
 }
 
-inline std::array<std::string, 27> SchermataAttesa()
+// The caption row for a seed: the seed on the right.
+inline std::string RigaDidascalia(std::uint32_t seme)
+{
+    const std::string testo = "   torneo: otto squadre, due gironi, semifinali e finale";
+    const std::string inUso = "seme " + std::to_string(seme);
+    return testo + std::string(76 - testo.size() - inUso.size() - 2, ' ') + inUso;
+}
+
+inline std::array<std::string, 27> SchermataAttesa(std::uint32_t seme = 2026)
 {
     const std::string orizzontale = Ripeti("\u2500", 76);
     const std::string separatore = " \u251C" + orizzontale + "\u2524 ";
@@ -42,7 +51,7 @@ inline std::array<std::string, 27> SchermataAttesa()
     attese[22] = separatore;
     attese[23] = RigaInterna("        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:");
     attese[24] = separatore;
-    attese[25] = RigaInterna("   torneo: otto squadre, due gironi, semifinali e finale, tutto a caso");
+    attese[25] = RigaInterna(RigaDidascalia(seme));
     attese[26] = " \u2514" + orizzontale + "\u2518 ";
     return attese;
 }

@@ -57,7 +57,7 @@ std::vector<int> Attributi(int r)
 
 using namespace memoria;
 
-bool ApriConsole() { return true; }
+bool ApriConsole(bool) { return true; }
 
 void ChiudiConsole() {}
 

@@ -2,6 +2,7 @@
 // Every table is numbered from 1; entry or row 0 is never a team.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 const int ITALIA = 5; // the team whose progress the program follows
@@ -29,7 +30,12 @@ extern int ita;
 
 extern int scelta; // the last number read at the menu
 
-// Where scores come from; the C library's rand unless a test scripts it.
+// The random generator: the GNU C library's rand() after srand(seme),
+// carried here so that a seed plays the same tournament on every platform.
+void Semina(std::uint32_t seme);
+int Casuale(); // 0 to 2147483647
+
+// Where scores come from; Casuale unless a test scripts it.
 extern int (*generatore)();
 
 // The next score: 0 to 3 goals.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <sstream>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -23,7 +24,9 @@ namespace {
 
 // The program as built, or another command for the same program (the
 // Windows build under Wine, say) from TORNEO_COMMAND.
-const std::string programma = std::getenv("TORNEO_COMMAND") ? std::getenv("TORNEO_COMMAND") : TORNEO_BINARY;
+const std::string eseguibile = std::getenv("TORNEO_COMMAND") ? std::getenv("TORNEO_COMMAND") : TORNEO_BINARY;
+// The tests' tournament: the seed the expected main screen shows.
+const std::string programma = eseguibile + " --seed 2026";
 const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
 // The Windows program under Wine: the Windows console keeps no alternate
 // screen and shows the cursor wherever Wine puts it, so those checks are
@@ -598,7 +601,17 @@ TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
             return false;
         },
         "the shell's prompt");
-    EXPECT_EQ(Taglia(fermo.Testo(1)), "prima") << "the shell's earlier lines";
+    const auto righe = [](const Schermata &s) {
+        std::vector<std::string> testi;
+        for (std::size_t r = 0; r < s.celle.size(); ++r)
+            testi.push_back(Taglia(s.Testo(static_cast<int>(r))));
+        return testi;
+    };
+    const auto conPrima = [&](const Schermata &s) {
+        const auto testi = righe(s);
+        return std::find(testi.begin(), testi.end(), "prima") != testi.end();
+    };
+    EXPECT_TRUE(conPrima(fermo)) << "the shell's earlier lines\n" << fermo.Disegno();
     EXPECT_TRUE(fermo.cursoreVisibile);
     for (const auto &riga : fermo.celle)
         for (const reale::Cella &cella : riga)
@@ -619,8 +632,7 @@ TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
     Scegli(terminale, "2", " SEMIFINALI ");
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
-    Attendi(
-        terminale, [](const Schermata &s) { return Taglia(s.Testo(1)) == "prima"; }, "the shell again");
+    Attendi(terminale, conPrima, "the shell again");
 }
 
 TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
@@ -677,20 +689,197 @@ TEST(RealTerminal, WithoutUtf8TheFrameIsPlainAscii)
 
 namespace {
 
-TEST(NotATerminal, DrawsTheSameScreenIntoAPipe)
+std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento);
+
+// The program with `argomenti`, `ingresso` on its standard input: its
+// standard output, standard error and status.
+struct Esito {
+    std::string uscita, errori;
+    int stato;
+};
+
+Esito Esegui(const std::string &argomenti, const std::string &ingresso = "", const std::string &ambiente = "")
 {
-    FILE *processo = popen(("echo '1 2 3 0' | LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma + " 2>&1").c_str(), "r");
-    ASSERT_NE(processo, nullptr);
-    std::string uscita;
-    char blocco[4096];
-    std::size_t letti;
-    while ((letti = std::fread(blocco, 1, sizeof blocco, processo)) > 0)
-        uscita.append(blocco, letti);
-    const int stato = pclose(processo);
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-    for (const char *atteso : {"Torneo di Calcio 'LA GRAN ROCCA'", "\u250C\u2500", "cos\u00EC", "QUARTI di FINALE",
-                               "1^ girone A contro 2^ girone B", " VINCE il Torneo 'LA GRAN ROCCA' !"})
-        EXPECT_NE(uscita.find(atteso), std::string::npos) << atteso;
+    char modello[] = "/tmp/torneo-errori-XXXXXX";
+    const int file = mkstemp(modello);
+    close(file);
+    const auto [uscita, stato] =
+        InUnaPipe("printf '%s' " + reale::Virgolette(ingresso) + " | LANG=C.UTF-8 LC_ALL=C.UTF-8 " + ambiente + " " +
+                      eseguibile + " " + argomenti + " 2> " + modello,
+                  false);
+    std::string errori;
+    if (FILE *letto = std::fopen(modello, "r")) {
+        for (int c = std::fgetc(letto); c != EOF; c = std::fgetc(letto))
+            errori += static_cast<char>(c);
+        std::fclose(letto);
+    }
+    std::remove(modello);
+    return {uscita, errori, stato};
+}
+
+struct CasoComando {
+    const char *nome;
+    const char *argomenti;
+    int stato;
+    const char *uscita; // how standard output begins
+    const char *errori; // standard error, whole
+};
+
+void PrintTo(const CasoComando &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class CommandLine : public ::testing::TestWithParam<CasoComando> {};
+
+TEST_P(CommandLine, AnswersWithItsStatusAndStream)
+{
+    const CasoComando &caso = GetParam();
+    const Esito esito = Esegui(caso.argomenti, "0\n");
+    EXPECT_EQ(esito.stato, caso.stato);
+    EXPECT_EQ(esito.uscita.substr(0, std::string(caso.uscita).size()), caso.uscita) << esito.uscita;
+    if (caso.stato == 2) {
+        EXPECT_EQ(esito.uscita, "") << "nothing drawn";
+    }
+    EXPECT_EQ(esito.errori, caso.errori);
+}
+
+const std::string prova = "prova 'torneo --help'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(
+        CasoComando{"Help", "--help", 0, "Uso: torneo [OPZIONI]\n", ""},
+        CasoComando{"HelpShort", "-h", 0, "Uso: torneo [OPZIONI]\n", ""},
+        CasoComando{"Version", "--version", 0, "torneo " TORNEO_VERSIONE "\n", ""},
+        CasoComando{"VersionShort", "-V", 0, "torneo " TORNEO_VERSIONE "\n", ""},
+        CasoComando{"Seed", "--seed 7", 0, "", ""}, CasoComando{"SeedShort", "-s 7", 0, "", ""},
+        CasoComando{"SeedJoined", "--seed=7", 0, "", ""}, CasoComando{"SeedShortJoined", "-s7", 0, "", ""},
+        CasoComando{"SeedLargest", "-s 4294967295", 0, "", ""}, CasoComando{"Plain", "--plain", 0, "", ""},
+        CasoComando{"SeedNotANumber", "-s x", 2, "",
+                    "torneo: seme non valido: 'x' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedNegative", "-s -1", 2, "",
+                    "torneo: seme non valido: '-1' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedTooLarge", "-s 99999999999", 2, "",
+                    "torneo: seme non valido: '99999999999' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedEmpty", "--seed=", 2, "",
+                    "torneo: seme non valido: '' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedMissing", "--seed", 2, "", "torneo: manca il seme dopo --seed\nprova 'torneo --help'\n"},
+        CasoComando{"UnknownOption", "--colori", 2, "",
+                    "torneo: opzione sconosciuta: --colori\nprova 'torneo --help'\n"},
+        CasoComando{"UnknownShort", "-x", 2, "", "torneo: opzione sconosciuta: -x\nprova 'torneo --help'\n"},
+        CasoComando{"Argument", "partita", 2, "", "torneo: argomento inatteso: partita\nprova 'torneo --help'\n"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST(NotATerminal, PrintsTheGameAsLinesOfText)
+{
+    // Refusals, the stages, a re-show, all on one line, into a pipe.
+    const Esito esito = Esegui("--seed 2026", "3 2 1 2 3 1 0\n");
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "");
+    const std::string &testo = esito.uscita;
+    EXPECT_EQ(testo.find('\x1b'), std::string::npos) << "no escape sequence";
+    EXPECT_EQ(testo.find('\a'), std::string::npos) << "no bell";
+    EXPECT_EQ(testo.find("\xE2\x94"), std::string::npos) << "no frame glyph";
+    std::vector<std::string> righe;
+    std::istringstream lettore(testo);
+    for (std::string riga; std::getline(lettore, riga);) {
+        EXPECT_TRUE(riga.empty() || riga.back() != ' ') << "trailing blanks: [" << riga << "]";
+        righe.push_back(riga);
+    }
+    // In this order, each somewhere after the one before.
+    const char *attese[] = {"Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022",
+                            "(speriamo che cos\u00EC l'ITALIA possa qualificarsi...)",
+                            "seme 2026",
+                            "0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:",
+                            "PRIMA occorre fare le SEMIFINALI !",
+                            "PRIMA occorre fare i QUARTI di FINALE !",
+                            "QUARTI di FINALE",
+                            "A1  B.Sant'Elena",
+                            "B3  ITALIA",
+                            "vanno in SEMIFINALE",
+                            "SEMIFINALI",
+                            "vanno in FINALE",
+                            "< < <  FINALE  > > >",
+                            "VINCE il Torneo 'LA GRAN ROCCA' !",
+                            "QUARTI di FINALE"};
+    std::size_t dove = 0;
+    for (const char *attesa : attese) {
+        while (dove < righe.size() && righe[dove].find(attesa) == std::string::npos)
+            ++dove;
+        ASSERT_LT(dove, righe.size()) << "missing, or out of order: " << attesa << "\n" << testo;
+        ++dove;
+    }
+    EXPECT_EQ(Esegui("--seed 2026", "3 2 1 2 3 1 0\n").uscita, testo) << "the same seed, the same game";
+    const std::string ascii = Esegui("--seed 2026", "0\n", "LANG=C LC_ALL=C").uscita;
+    EXPECT_NE(ascii.find("(speriamo che cosi l'ITALIA"), std::string::npos) << ascii;
+}
+
+// The same seed plays the same tournament on Linux and on Windows: the
+// Windows program (under Wine) prints the Linux program's lines.
+TEST(NotATerminal, WindowsPrintsTheSameLinesForASeed)
+{
+    if (posix)
+        GTEST_SKIP() << "needs the Windows program (TORNEO_COMMAND)";
+    const std::string partita = "1 3 2 3 1 0\n";
+    const auto linux = InUnaPipe("printf " + reale::Virgolette(partita) + " | LANG=C LC_ALL=C " +
+                                     std::string(TORNEO_BINARY) + " --seed 1767225600",
+                                 false);
+    auto windows = Esegui("--seed 1767225600", partita);
+    std::erase(windows.uscita, '\r');
+    EXPECT_EQ(windows.stato, 0);
+    EXPECT_GT(linux.first.size(), 1000u);
+    EXPECT_EQ(windows.uscita, linux.first);
+}
+
+TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
+{
+    for (const std::string &come : {"TERM=dumb " + utf8 + programma, utf8 + programma + " --plain"}) {
+        SCOPED_TRACE(come);
+        Terminale terminale(come);
+        Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(0).find("Torneo di Calcio") != std::string::npos; },
+            "the banner's line");
+        terminale.Scrivi("1");
+        terminale.Tasto("Enter");
+        const Schermata s = Attendi(
+            terminale,
+            [](const Schermata &s) {
+                for (std::size_t r = 0; r < s.celle.size(); ++r)
+                    if (s.Testo(static_cast<int>(r)).find("vanno in SEMIFINALE") != std::string::npos)
+                        return true;
+                return false;
+            },
+            "the group round's lines");
+        for (std::size_t r = 0; r < s.celle.size(); ++r)
+            EXPECT_EQ(s.Testo(static_cast<int>(r)).find("\u2502"), std::string::npos) << "a frame glyph, row " << r;
+        EXPECT_EQ(Taglia(s.Testo(0)), "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+    }
+}
+
+// Without colours: the banner's, caption's and notice's cells in reverse
+// video, every other cell in the terminal's own colours.
+TEST(RealTerminal, NoColorDrawsInReverseVideoAndDefaultColours)
+{
+    Terminale terminale("NO_COLOR=1 " + utf8 + programma);
+    const Schermata s = Avvia(terminale);
+    ASSERT_EQ(s.celle.size(), 27u);
+    for (int r = 0; r < 27; ++r) {
+        EXPECT_EQ(s.Testo(r), SchermataAttesa()[r]) << "row " << r;
+        for (int c = 0; c < 80; ++c) {
+            const reale::Cella &cella = s.celle[r][c];
+            const int attributo = AttributoAtteso(r, c);
+            const bool inverso = attributo == 0xED || attributo == 0xF1;
+            if (cella.sfondo == reale::ignoto)
+                continue; // a trailing blank tmux left out
+            EXPECT_EQ(cella.inverso, inverso) << "row " << r << ", column " << c;
+            EXPECT_EQ(cella.sfondo, -1) << "row " << r << ", column " << c;
+            EXPECT_EQ(cella.primoPiano, -1) << "row " << r << ", column " << c;
+        }
+    }
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
 }
 
 // Runs `comando` through sh with its output into a pipe we read; with
@@ -733,9 +922,9 @@ std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento)
 
 TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
 {
-    // The same clock, so the same tournament.
+    // The same seed, so the same tournament.
     const std::string comando =
-        "printf '1 2 3 1 2 3 1 2 3 0\\n' | faketime '2026-01-01 12:00:00' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
+        "printf '1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 0\\n' | env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
     const auto [bloccante, statoBloccante] = InUnaPipe(comando, false);
     const auto [lento, statoLento] = InUnaPipe(comando, true);
     EXPECT_EQ(statoBloccante, 0);
@@ -749,7 +938,7 @@ TEST(NotATerminal, TheClockSeedsTheTournament)
 {
     const auto partita = [](const char *quando) {
         return InUnaPipe("printf '1 2 3 0\\n' | faketime '" + std::string(quando) +
-                             "' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma,
+                             "' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + eseguibile,
                          false)
             .first;
     };

@@ -45,7 +45,7 @@ int DaSgr(int valore, int base)
     return -2;
 }
 
-void ApplicaSgr(const std::string &parametri, int &primoPiano, int &sfondo)
+void ApplicaSgr(const std::string &parametri, int &primoPiano, int &sfondo, bool &inverso)
 {
     std::vector<int> valori;
     std::stringstream lettore(parametri);
@@ -56,8 +56,11 @@ void ApplicaSgr(const std::string &parametri, int &primoPiano, int &sfondo)
         valori.push_back(0);
     for (std::size_t n = 0; n < valori.size(); ++n) {
         const int v = valori[n];
-        if (v == 0)
+        if (v == 0) {
             primoPiano = sfondo = -1;
+            inverso = false;
+        } else if (v == 7 || v == 27)
+            inverso = v == 7;
         else if (v == 39)
             primoPiano = -1;
         else if (v == 49)
@@ -149,13 +152,14 @@ Schermata Terminale::Leggi() const
     const std::string testo = Tmux("capture-pane -p -e -N -t prova");
     int primoPiano = -1;
     int sfondo = -1;
+    bool inverso = false;
     std::vector<Cella> rigaAttuale;
     for (std::size_t n = 0; n < testo.size();) {
         const unsigned char byte = static_cast<unsigned char>(testo[n]);
         if (byte == '\n') {
             // tmux may leave out blank cells at the end of a row, even
             // coloured ones; they come back as blanks of unknown colours.
-            rigaAttuale.resize(larghezza, Cella{" ", ignoto, ignoto});
+            rigaAttuale.resize(larghezza, Cella{" ", ignoto, ignoto, false});
             schermata.celle.push_back(std::move(rigaAttuale));
             rigaAttuale.clear();
             ++n;
@@ -164,11 +168,11 @@ Schermata Terminale::Leggi() const
             while (fine < testo.size() && !(testo[fine] >= 0x40 && testo[fine] <= 0x7e))
                 ++fine;
             if (fine < testo.size() && testo[fine] == 'm')
-                ApplicaSgr(testo.substr(n + 2, fine - n - 2), primoPiano, sfondo);
+                ApplicaSgr(testo.substr(n + 2, fine - n - 2), primoPiano, sfondo, inverso);
             n = fine + 1;
         } else {
             std::size_t lunghezza = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-            rigaAttuale.push_back({testo.substr(n, lunghezza), primoPiano, sfondo});
+            rigaAttuale.push_back({testo.substr(n, lunghezza), primoPiano, sfondo, inverso});
             n += lunghezza;
         }
     }

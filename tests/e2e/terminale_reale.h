@@ -16,6 +16,7 @@ struct Cella {
     std::string glifo = " ";
     int primoPiano = -1;
     int sfondo = -1;
+    bool inverso = false; // reverse video
 };
 
 struct Schermata {

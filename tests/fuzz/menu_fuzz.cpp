@@ -86,7 +86,7 @@ void Invarianti()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t quanti)
 {
     memoria::Azzera();
-    Avvio();
+    Avvio(0);
     semeGol = 0x9E3779B9u ^ static_cast<std::uint32_t>(quanti);
     generatore = GolDelFuzzer;
     itaPrima = 0;

@@ -1,0 +1,12 @@
+// The screen layer drawing into the screen model: on POSIX terminals and in
+// the tests.
+#include "console/griglia.h"
+#include "console/schermo.h"
+
+void gotoRC(short rg, short col) { GrigliaVai(rg, col); }
+
+void Colore(int attributo) { GrigliaColore(attributo); }
+
+void ScriviTesto(std::string_view testo) { GrigliaScrivi(testo); }
+
+void PulisciSchermo() { GrigliaPulisci(); }

@@ -1,0 +1,22 @@
+// The command line: options to ask for help, the version, a seed, or plain
+// output.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Opzioni {
+    bool aiuto = false;
+    bool versione = false;
+    bool semplice = false;             // plain output even on a terminal
+    std::optional<std::uint32_t> seme; // from --seed; otherwise the clock's
+    std::string errore;                // what is wrong with the command line; empty if nothing
+};
+
+// Reads the arguments after the program's name.
+Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti);
+
+// The usage text, in Italian.
+std::string Aiuto();

@@ -36,7 +36,7 @@ attr_t Attributo(int attributo)
 
 } // namespace
 
-bool ApriConsole()
+bool ApriConsole(bool)
 {
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))

@@ -1,5 +1,5 @@
 """torneo and an ncurses peer (the same views drawn through ncursesw) play the
-same tournament (the clock frozen by faketime, so the same seed) on a
+same tournament (the same seed) on a
 pseudo-terminal of 80x27, and this prints what each screen update costs:
 bytes per update, write calls, wall time against cat of the same bytes to
 the same pseudo-terminal, peak memory, instructions.
@@ -19,7 +19,7 @@ import threading
 import time
 
 TORNEO, PEER = sys.argv[1], sys.argv[2]
-CLOCK = "2026-01-01 12:00:00"
+SEED = ["--seed", "2026"]
 KEYS = ["1", "2", "3", "0"]  # one screen update each, after the main screen
 UPDATES = ["main screen", "group round", "semifinals", "final", "exit"]
 RUNS = [("torneo", TORNEO, "xterm-256color"),
@@ -58,7 +58,7 @@ def read_until_quiet(master, quiet=0.3):
 def updates(program, term, trace):
     """Bytes of each update, a key typed after each, and the write calls."""
     master, slave = terminal()
-    command = ["faketime", CLOCK, "strace", "-e", "trace=write", "-o", trace, program]
+    command = ["strace", "-e", "trace=write", "-o", trace, program] + SEED
     child = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
                              env=environment(term), start_new_session=True)
     os.close(slave)
@@ -115,7 +115,7 @@ def piped_run(command, term, stdin_path):
 def wall_ratio(program, term, folder, game):
     """Median over 5 rounds of the mean time of a run, against cat printing
     the same bytes to the same kind of terminal, side by side."""
-    command = ["faketime", CLOCK, program]
+    command = [program] + SEED
     _, screen = piped_run(command, term, game)
     screen_path = os.path.join(folder, "screen")
     with open(screen_path, "wb") as f:
@@ -124,7 +124,7 @@ def wall_ratio(program, term, folder, game):
     ours, cats = [], []
     for _ in range(5):
         ours.append(sum(piped_run(command, term, game)[0] for _ in range(rounds)) / rounds)
-        cats.append(sum(piped_run(["faketime", CLOCK, "cat", screen_path], term, game)[0]
+        cats.append(sum(piped_run(["cat", screen_path], term, game)[0]
                         for _ in range(rounds)) / rounds)
     ours.sort()
     cats.sort()
@@ -139,7 +139,7 @@ def peak_kib(program, term, folder, game):
     master, slave = terminal()
     drain = Drain(master)
     with open(game, "rb") as source:
-        result = subprocess.run([helper, program], stdin=source, stdout=slave,
+        result = subprocess.run([helper, program] + SEED, stdin=source, stdout=slave,
                                 stderr=subprocess.PIPE, env=environment(term), check=True)
     os.close(slave)
     drain.thread.join()
@@ -151,8 +151,8 @@ def instructions(program, term, game):
     master, slave = terminal()
     drain = Drain(master)
     with open(game, "rb") as source:
-        result = subprocess.run(["faketime", CLOCK, "valgrind", "--tool=callgrind",
-                                 "--callgrind-out-file=/dev/null", program], stdin=source, stdout=slave, stderr=subprocess.PIPE,
+        result = subprocess.run(["valgrind", "--tool=callgrind",
+                                 "--callgrind-out-file=/dev/null", program] + SEED, stdin=source, stdout=slave, stderr=subprocess.PIPE,
                                 env=environment(term), check=True)
     os.close(slave)
     drain.thread.join()
@@ -177,7 +177,7 @@ def main():
             })
 
     print(f"{time.strftime('%Y-%m-%d')}, a game of '1 2 3 0' typed key by key on an 80x27 "
-          f"pseudo-terminal, clock frozen at {CLOCK}")
+          f"pseudo-terminal, seed {SEED[1]}")
     print()
     print("| | " + " | ".join(f["name"] for f in figures) + " |")
     print("|---" * (len(figures) + 1) + "|")

@@ -96,27 +96,34 @@ class Drain:
             self.data += chunk
 
 
-def piped_run(command, term, stdin_path):
+def piped_run(command, term, stdin_path, capture=False):
     """One run with the game on a pipe and the output on a fresh terminal:
-    the seconds it took and the bytes the terminal received."""
+    the seconds it took and, with `capture`, the bytes the terminal received.
+    Timed runs are drained by cat, so that no Python thread wakes at each
+    write the program makes."""
     master, slave = terminal()
-    drain = Drain(master)
+    drain = Drain(master) if capture else subprocess.Popen(["cat"], stdin=master,
+                                                             stdout=subprocess.DEVNULL,
+                                                             stderr=subprocess.DEVNULL)
     with open(stdin_path, "rb") as source:
         start = time.perf_counter()
         subprocess.run(command, stdin=source, stdout=slave, stderr=subprocess.DEVNULL,
                        env=environment(term), check=True)
         elapsed = time.perf_counter() - start
     os.close(slave)
-    drain.thread.join()
+    if capture:
+        drain.thread.join()
+    else:
+        drain.wait()
     os.close(master)
-    return elapsed, bytes(drain.data)
+    return elapsed, bytes(drain.data) if capture else b""
 
 
 def wall_ratio(program, term, folder, game):
     """Median over 5 rounds of the mean time of a run, against cat printing
     the same bytes to the same kind of terminal, side by side."""
     command = [program] + SEED
-    _, screen = piped_run(command, term, game)
+    _, screen = piped_run(command, term, game, capture=True)
     screen_path = os.path.join(folder, "screen")
     with open(screen_path, "wb") as f:
         f.write(screen)

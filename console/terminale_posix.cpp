@@ -113,6 +113,11 @@ bool AbbastanzaGrande(int &colonne, int &righe)
 
 std::string Misure(int colonne, int righe) { return std::to_string(colonne) + "x" + std::to_string(righe); }
 
+std::string AvvisoPiccolo(int colonne, int righe)
+{
+    return "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")";
+}
+
 // Forgets what the terminal shows and shows the screen again, or, on a
 // terminal too small for it, one line that says so.
 void Ridisegna()
@@ -127,7 +132,7 @@ void Ridisegna()
         Consegna(cursoreVoluto, false);
         return;
     }
-    std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")";
+    std::string avviso = AvvisoPiccolo(colonne, righe);
     if (static_cast<int>(avviso.size()) > colonne)
         avviso = "almeno 80x27, ora " + Misure(colonne, righe);
     if (static_cast<int>(avviso.size()) > colonne)
@@ -277,25 +282,21 @@ bool ApriConsole(bool soloTesto)
     const bool schermo = isatty(STDOUT_FILENO);
     semplice = soloTesto || !schermo || (term && std::strcmp(term, "dumb") == 0);
     pauseVere = schermo;
-    if (semplice) {
-        // Lines of text: the terminal, if any, keeps its echo and its screen.
-        std::setlocale(LC_CTYPE, "");
-        TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
-        return true;
-    }
+    std::setlocale(LC_CTYPE, "");
+    TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+    if (semplice)
+        return true; // lines of text: the terminal, if any, keeps its echo and its screen
     terminaleUscita = true;
     terminaleIngresso = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &impostazioni) == 0;
     int colonne = 0;
     int righe = 0;
-    if (terminaleUscita && !terminaleIngresso && !AbbastanzaGrande(colonne, righe)) {
+    if (!terminaleIngresso && !AbbastanzaGrande(colonne, righe)) {
         // Nobody at a keyboard to wait for a larger window.
-        const std::string avviso = "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")\n";
+        const std::string avviso = AvvisoPiccolo(colonne, righe) + "\n";
         ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
         (void)scritti;
         return false;
     }
-    std::setlocale(LC_CTYPE, "");
-    TerminaleSu(STDOUT_FILENO, std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
     capacita.cancellaAColori = CancellaAColori(term, std::getenv("TMUX") != nullptr);
     const char *senzaColori = std::getenv("NO_COLOR");
     capacita.senzaColori = senzaColori && *senzaColori;
@@ -312,15 +313,12 @@ bool ApriConsole(bool soloTesto)
     if (autoPipe[0] >= 0) {
         Intercetta(SIGTSTP, Segnala, SA_RESTART);
         Intercetta(SIGCONT, Segnala, SA_RESTART);
-        if (terminaleUscita)
-            Intercetta(SIGWINCH, Segnala, SA_RESTART);
+        Intercetta(SIGWINCH, Segnala, SA_RESTART);
     }
-    if (terminaleUscita) {
-        daScrivere += presa;
-        piccolo = !AbbastanzaGrande(colonne, righe);
-        if (piccolo)
-            Ridisegna();
-    }
+    daScrivere += presa;
+    piccolo = !AbbastanzaGrande(colonne, righe);
+    if (piccolo)
+        Ridisegna();
     return true;
 }
 

@@ -466,6 +466,9 @@ TEST(RealTerminal, ASignalIgnoredAtStartStaysIgnored)
     EXPECT_EQ(terminale.Uscita(), 0);
 }
 
+// The one line a terminal too small for the screen shows.
+bool LineaDellaMisura(const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; }
+
 // Too small a terminal, either way, gets one line saying so and a wait;
 // large enough again, the game starts.
 TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
@@ -474,10 +477,7 @@ TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
         const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
         SCOPED_TRACE(misure);
         Terminale terminale(utf8 + programma, colonne, righe);
-        const Schermata s = Attendi(
-            terminale,
-            [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
-            "the line about the size");
+        const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
         EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora " + misure + ")");
         for (int r = 1; r < righe; ++r)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
@@ -492,9 +492,7 @@ TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
 {
     Terminale terminale(utf8 + programma, 40, 10);
-    Attendi(
-        terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
-        "the line about the size");
+    Attendi(terminale, LineaDellaMisura, "the line about the size");
     terminale.Tasto("C-d");
     EXPECT_EQ(terminale.Uscita(), 0);
 }
@@ -641,9 +639,7 @@ TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
     Avvia(terminale);
     const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
     terminale.Dimensioni(60, 20);
-    const Schermata piccolo = Attendi(
-        terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; },
-        "the line about the size");
+    const Schermata piccolo = Attendi(terminale, LineaDellaMisura, "the line about the size");
     EXPECT_EQ(Taglia(piccolo.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 60x20)");
     terminale.Dimensioni(80, 27);
     StessaSchermata(Attendi(

@@ -932,8 +932,10 @@ TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
 
 TEST(NotATerminal, TheClockSeedsTheTournament)
 {
+    // faketime -f: a frozen clock (without it the clock runs on from the
+    // given time, and may pass into the next second).
     const auto partita = [](const char *quando) {
-        return InUnaPipe("printf '1 2 3 0\\n' | faketime '" + std::string(quando) +
+        return InUnaPipe("printf '1 2 3 0\\n' | faketime -f '" + std::string(quando) +
                              "' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + eseguibile,
                          false)
             .first;

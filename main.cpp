@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     if (opzioni.versione)
         return Stampa("torneo " TORNEO_VERSIONE "\n");
 
-    if (!ApriConsole(opzioni.semplice))
+    if (!ApriConsole(opzioni.semplice, AspettoSchermo()))
         return 1;
     Avvio(opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Menu(Ingresso());

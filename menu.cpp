@@ -48,6 +48,17 @@ std::string Didascalia(std::uint32_t seme)
     return riga + semeInUso;
 }
 
+Aspetto AspettoSchermo()
+{
+    Aspetto aspetto;
+    for (int attributo : {colTitolo, colDidascalia, colErrore})
+        aspetto.inversi.set(static_cast<std::size_t>(attributo));
+    aspetto.primaColonna = C + 1;
+    aspetto.colonne = larghezza;
+    aspetto.rigaPrompt = R + nR + 2;
+    return aspetto;
+}
+
 void Avvio(std::uint32_t seme)
 {
     Semina(seme);

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+struct Aspetto;
+
 // Seeds the generator with `seme`, empties the tournament, clears the
 // console in the screen colours and draws the main screen, the seed on its
 // caption row.
@@ -15,6 +17,11 @@ std::string Didascalia(std::uint32_t seme);
 
 // Draws the fixed main screen: frame, banner, groups, motto, caption, prompt.
 void SchermataPrincipale(std::uint32_t seme);
+
+// What the backends need to know of this screen: the banner's, caption's
+// and notice's colours show in reverse video where there are none; plain
+// lines are the text between the frame's sides, the prompt on its own.
+Aspetto AspettoSchermo();
 
 // Reads choices from `ingresso` at the input cell and runs their stages,
 // until 0, input that is not a number, or the end of input.

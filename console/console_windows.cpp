@@ -29,14 +29,15 @@ bool semplice = false; // plain lines of text from the screen model
 bool suConsole = true; // standard output is a console: the notice's pause takes its time
 bool utf8 = false;     // plain lines in UTF-8
 unsigned long righeStampate[righeSchermo];
+Aspetto aspetto;
 
 // Plain output: the rows drawn since the last update, and before a read the prompt.
 void Righe(bool prompt)
 {
     std::string righe;
-    PresentaRighe(griglia, righeStampate, utf8, righe);
+    PresentaRighe(griglia, righeStampate, utf8, aspetto, righe);
     if (prompt)
-        righe += RigaPrompt(griglia, utf8);
+        righe += RigaPrompt(griglia, utf8, aspetto);
     std::fwrite(righe.data(), 1, righe.size(), stdout);
     std::fflush(stdout);
 }
@@ -79,8 +80,9 @@ BOOL WINAPI AllaFine(DWORD)
 
 } // namespace
 
-bool ApriConsole(bool soloTesto)
+bool ApriConsole(bool soloTesto, const Aspetto &suo)
 {
+    aspetto = suo;
     DWORD modo = 0;
     suConsole = GetConsoleMode(hCon, &modo) != 0;
     const char *term = std::getenv("TERM");

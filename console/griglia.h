@@ -1,32 +1,19 @@
 // The screen as the views drew it: 80x27 cells, each a glyph byte (code page
 // 437) and a colour attribute, with the cursor and the colours in force.
-// The POSIX backend presents it to the terminal and the tests read it.
+// The backends present it and the tests read it.
 #pragma once
 
-#include <bit>
-#include <cstdint>
 #include <string_view>
 
 const int righeSchermo = 27;
 const int colonneSchermo = 80;
 
 struct Cella {
-    constexpr Cella() = default;
-    constexpr Cella(char b, int a) : byte(b), attributo(a) {}
-
     char byte = ' ';
-    char zero[3] = {}; // no padding of unknown value: cells compare as one word
     int attributo = 0;
 
-    bool operator==(const Cella &altra) const
-    {
-        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(altra);
-    }
+    bool operator==(const Cella &) const = default;
 };
-static_assert(sizeof(Cella) == sizeof(std::uint64_t));
-
-// Every cell from `prima`, `quante` of them, becomes `cella`.
-void Riempi(Cella *prima, int quante, Cella cella);
 
 struct Griglia {
     Cella celle[righeSchermo][colonneSchermo];

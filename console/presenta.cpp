@@ -1,242 +1,179 @@
 #include "console/presenta.h"
 
-#include "console/schermo.h"
+#include "console/glifi.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 
 namespace {
 
 // Console colour bits are blue 1, green 2, red 4; a terminal's are red 1,
-// green 2, blue 4. Intensity picks the bright set.
-int ColoreAnsi(int nibble, int normale, int brillante)
+// green 2, blue 4. Intensity picks the bright set, 60 further on.
+int ColoreAnsi(int nibble, int base)
 {
     const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
-    return ((nibble & 8) ? brillante : normale) + rgb;
+    return base + ((nibble & 8) ? 60 : 0) + rgb;
 }
 
-// The bytes that show a byte's glyph, as UTF-8 or as ASCII. Control bytes
+// Appends how the terminal is sent a byte's glyph: printable ASCII as
+// itself, a glyph above ASCII as UTF-8 or its ASCII stand-in. Control bytes
 // never reach the terminal.
-std::string_view Bytes(char byte, bool utf8)
+void AggiungiGlifo(std::string &uscita, char byte, bool utf8)
 {
-    static std::string_view noti[2][128]; // bytes above ASCII, looked up once each
     const unsigned char valore = static_cast<unsigned char>(byte);
-    if (valore < 0x20 || valore == 0x7F)
-        return "?";
-    if (valore < 0x80) {
-        static char ascii[128];
-        ascii[valore] = byte;
-        return std::string_view(&ascii[valore], 1);
-    }
-    std::string_view &noto = noti[utf8 ? 1 : 0][valore - 0x80];
-    if (noto.empty())
-        noto = Glifo(byte, utf8);
-    return noto;
+    if (valore >= 0x80)
+        uscita += Glifo(byte, utf8);
+    else if (valore < 0x20 || valore == 0x7F)
+        uscita += '?';
+    else
+        uscita += byte;
 }
 
-// Writes an update into room made for it beforehand: one store a byte.
-class Scrittore {
-public:
-    explicit Scrittore(char *inizio) : p(inizio) {}
-    void Byte(char byte) { *p++ = byte; }
-    void Testo(std::string_view testo)
-    {
-        std::memcpy(p, testo.data(), testo.size());
-        p += testo.size();
-    }
-    void Numero(int n)
-    {
-        if (n >= 100)
-            Byte(static_cast<char>('0' + n / 100));
-        if (n >= 10)
-            Byte(static_cast<char>('0' + n / 10 % 10));
-        Byte(static_cast<char>('0' + n % 10));
-    }
-    void Sgr(int attributo)
-    {
-        if (attributo < 0) {
-            Testo("\x1b[0m");
-            return;
-        }
-        Testo("\x1b[");
-        Numero(ColoreAnsi(attributo & 0x0F, 30, 90));
-        Byte(';');
-        Numero(ColoreAnsi((attributo >> 4) & 0x0F, 40, 100));
-        Byte('m');
-    }
-    // Up to four bytes, copied as four: there is always room past the end.
-    void Quattro(const char (&bytes)[4], std::size_t quanti)
-    {
-        std::memcpy(p, bytes, 4);
-        p += quanti;
-    }
-    char *Fine() const { return p; }
+std::size_t LunghezzaGlifo(char byte, bool utf8)
+{
+    return static_cast<unsigned char>(byte) >= 0x80 ? Glifo(byte, utf8).size() : 1;
+}
 
-private:
-    char *p;
-};
-
-// The most one cell can take: a move, a colour change and a glyph.
-const std::size_t massimoPerCella = 32;
+void Numero(std::string &uscita, int n) { uscita += std::to_string(n); }
 
 // Moves the terminal's cursor to (r, c) by the shortest of the moves we use.
-void Vai(Mostrato &mostrato, Scrittore &uscita, int r, int c)
+void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
 {
     if (mostrato.riga == r && mostrato.colonna == c)
         return;
     if (mostrato.riga == r && c == 0) {
-        uscita.Byte('\r');
+        uscita += '\r';
     } else if (mostrato.riga == r && mostrato.colonna >= 0 && c > mostrato.colonna) {
-        uscita.Testo("\x1b[");
+        uscita += "\x1b[";
         if (c - mostrato.colonna > 1)
-            uscita.Numero(c - mostrato.colonna);
-        uscita.Byte('C');
+            Numero(uscita, c - mostrato.colonna);
+        uscita += 'C';
     } else {
-        uscita.Testo("\x1b[");
-        uscita.Numero(r + 1);
+        uscita += "\x1b[";
+        Numero(uscita, r + 1);
         if (c > 0) {
-            uscita.Byte(';');
-            uscita.Numero(c + 1);
+            uscita += ';';
+            Numero(uscita, c + 1);
         }
-        uscita.Byte('H');
+        uscita += 'H';
     }
     mostrato.riga = r;
     mostrato.colonna = c;
 }
 
-const int inversi = -3; // NO_COLOR's reverse video
+// The bytes of a move right by `n` cells on the same row.
+int CostoSalto(int n) { return n == 1 ? 3 : n < 10 ? 4 : 5; }
 
-// What a console attribute shows as: itself, or without colours the
-// terminal's own colours (-1) or reverse video.
-int Stile(int attributo, const Terminale &terminale)
+const int predefiniti = -1; // the terminal's own colours
+const int inversi = -3;     // reverse video, where there are no colours
+
+// What an attribute shows as: itself, or without colours reverse video or
+// the terminal's own colours.
+int Stile(int attributo, const Terminale &terminale, const Aspetto &aspetto)
 {
     if (!terminale.senzaColori || attributo < 0)
         return attributo;
-    return attributo == colTitolo || attributo == colDidascalia || attributo == colErrore ? inversi : -1;
+    return attributo < 256 && aspetto.inversi.test(static_cast<std::size_t>(attributo)) ? inversi : predefiniti;
 }
 
-void Colori(Mostrato &mostrato, Scrittore &uscita, int attributo, const Terminale &terminale)
+void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Terminale &terminale,
+            const Aspetto &aspetto)
 {
-    const int stile = Stile(attributo, terminale);
+    const int stile = Stile(attributo, terminale, aspetto);
     if (mostrato.attributo == stile)
         return;
-    if (stile == inversi)
-        uscita.Testo("\x1b[0;7m");
-    else
-        uscita.Sgr(stile);
+    if (stile == inversi) {
+        uscita += "\x1b[0;7m";
+    } else if (stile < 0) {
+        uscita += "\x1b[0m";
+    } else {
+        uscita += "\x1b[";
+        Numero(uscita, ColoreAnsi(stile & 0x0F, 30));
+        uscita += ';';
+        Numero(uscita, ColoreAnsi((stile >> 4) & 0x0F, 40));
+        uscita += 'm';
+    }
     mostrato.attributo = stile;
 }
 
-void ScriviGlifo(Scrittore &uscita, char byte, bool utf8)
-{
-    const unsigned char valore = static_cast<unsigned char>(byte);
-    if (valore >= 0x20 && valore < 0x7F) {
-        uscita.Byte(byte);
-        return;
-    }
-    // Glyphs above ASCII come up often (the frame): kept ready as up to
-    // four bytes, written with one store.
-    struct Pronto {
-        char bytes[4];
-        std::size_t lunghezza = 0;
-    };
-    static Pronto pronti[2][256];
-    Pronto &pronto = pronti[utf8 ? 1 : 0][valore];
-    if (pronto.lunghezza == 0) {
-        const std::string_view testo = Bytes(byte, utf8);
-        pronto.lunghezza = std::min(testo.size(), sizeof pronto.bytes);
-        testo.copy(pronto.bytes, pronto.lunghezza);
-    }
-    uscita.Quattro(pronto.bytes, pronto.lunghezza);
-}
+struct Riga {
+    const Cella *volute;
+    Cella *mostrate;
+    int r;
+};
 
-// Whether rewriting the unchanged cells [da, a) costs no more than jumping
-// them: they must be in the colours in force, and no longer than the move.
-bool RiscrivereConviene(const Cella *mostrate, int stile, int da, int a, const Terminale &terminale)
-{
-    const std::size_t salto = a - da > 9 ? 4 : 3;
-    if (static_cast<std::size_t>(a - da) > salto)
-        return false;
-    std::size_t costo = 0;
-    for (int c = da; c < a; ++c) {
-        if (Stile(mostrate[c].attributo, terminale) != stile)
-            return false;
-        costo += Bytes(mostrate[c].byte, terminale.utf8).size();
-    }
-    return costo <= salto;
-}
-
-// The first cell from `da` where the two rows differ; colonneSchermo if none.
-// Long equal runs are the common case: compared eight cells at a time.
-int PrimaDiversa(const Cella *volute, const Cella *mostrate, int da)
+// The first cell from `da` where the row differs from what the terminal
+// shows; colonneSchermo if none.
+int PrimaDiversa(const Riga &riga, int da)
 {
     int c = da;
-    while (c + 8 <= colonneSchermo && std::memcmp(volute + c, mostrate + c, 8 * sizeof(Cella)) == 0)
-        c += 8;
-    while (c < colonneSchermo && volute[c] == mostrate[c])
+    while (c < colonneSchermo && riga.volute[c] == riga.mostrate[c])
         ++c;
     return c;
+}
+
+// Whether rewriting the unchanged cells [da, a), already in the colours in
+// force, takes fewer bytes than jumping them.
+bool RiscrivereConviene(const Riga &riga, int da, int a, const Mostrato &mostrato, const Terminale &terminale,
+                        const Aspetto &aspetto)
+{
+    const std::size_t salto = static_cast<std::size_t>(CostoSalto(a - da));
+    std::size_t costo = 0;
+    for (int c = da; c < a && costo < salto; ++c) {
+        if (Stile(riga.mostrate[c].attributo, terminale, aspetto) != mostrato.attributo)
+            return false;
+        costo += LunghezzaGlifo(riga.mostrate[c].byte, terminale.utf8);
+    }
+    return costo < salto;
 }
 
 // The shortest run of blanks worth erasing with ECH rather than writing.
 const int bianchiDaCancellare = 8;
 
-// Brings row r of the terminal to the model's.
-void Riga(const Cella *volute, Mostrato &mostrato, Scrittore &uscita, int r, const Terminale &terminale)
+// Brings a row of the terminal to the model's.
+void PresentaRiga(const Riga &riga, Mostrato &mostrato, const Terminale &terminale, const Aspetto &aspetto,
+                  std::string &uscita)
 {
-    Cella *mostrate = mostrato.celle[r];
-    int c = 0;
-    for (;;) {
-        c = PrimaDiversa(volute, mostrate, c);
-        if (c == colonneSchermo)
-            return;
-        while (c < colonneSchermo) {
-            if (volute[c] == mostrate[c]) {
-                const int fine = PrimaDiversa(volute, mostrate, c + 1);
-                if (fine == colonneSchermo || !RiscrivereConviene(mostrate, mostrato.attributo, c, fine, terminale))
-                    break; // jump them
+    // The unchanged cells at the start are jumped; later unchanged runs are
+    // jumped or rewritten, whichever is shorter.
+    int c = PrimaDiversa(riga, 0);
+    while (c < colonneSchermo) {
+        if (riga.volute[c] == riga.mostrate[c]) {
+            const int fine = PrimaDiversa(riga, c + 1);
+            if (fine == colonneSchermo)
+                return;
+            if (!RiscrivereConviene(riga, c, fine, mostrato, terminale, aspetto)) {
+                c = fine;
+                continue;
             }
-            if (mostrato.riga != r || mostrato.colonna != c)
-                Vai(mostrato, uscita, r, c);
-            const Cella cella = volute[c];
-            Colori(mostrato, uscita, cella.attributo, terminale);
-            // Reverse video is no background an erase would paint.
-            if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi &&
-                c + bianchiDaCancellare <= colonneSchermo && volute[c + bianchiDaCancellare - 1] == cella) {
-                // A run of blanks in one colour: erased at once, the cursor stays.
-                int fine = c + 1;
-                while (fine < colonneSchermo && volute[fine] == cella)
-                    ++fine;
-                if (fine - c >= bianchiDaCancellare) {
-                    uscita.Testo("\x1b[");
-                    uscita.Numero(fine - c);
-                    uscita.Byte('X');
-                    for (; c < fine; ++c)
-                        mostrate[c] = cella;
-                    continue;
-                }
-            }
-            ScriviGlifo(uscita, cella.byte, terminale.utf8);
-            mostrate[c] = cella;
-            ++c;
-            // Past the last column the terminal may wrap or not.
-            mostrato.colonna = c < colonneSchermo ? c : -1;
-            if (mostrato.colonna < 0)
-                mostrato.riga = -1;
         }
+        Vai(mostrato, uscita, riga.r, c);
+        const Cella cella = riga.volute[c];
+        Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
+        // A run of blanks in one colour: erased at once, the cursor stays.
+        // Reverse video is no background an erase would paint.
+        int fine = c;
+        while (fine < colonneSchermo && riga.volute[fine] == cella)
+            ++fine;
+        if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi &&
+            fine - c >= bianchiDaCancellare) {
+            uscita += "\x1b[";
+            Numero(uscita, fine - c);
+            uscita += 'X';
+            std::fill(riga.mostrate + c, riga.mostrate + fine, cella);
+            c = fine;
+            continue;
+        }
+        AggiungiGlifo(uscita, cella.byte, terminale.utf8);
+        riga.mostrate[c] = cella;
+        ++c;
+        // Past the last column the terminal may wrap or not.
+        mostrato.colonna = c < colonneSchermo ? c : -1;
+        if (mostrato.colonna < 0)
+            mostrato.riga = -1;
     }
 }
 
 } // namespace
-
-std::string Sgr(int attributo)
-{
-    char testo[massimoPerCella];
-    Scrittore uscita(testo);
-    uscita.Sgr(attributo);
-    return std::string(testo, uscita.Fine());
-}
 
 void Dimentica(Mostrato &mostrato)
 {
@@ -246,15 +183,11 @@ void Dimentica(Mostrato &mostrato)
     mostrato.cursoreVisibile = -1;
 }
 
-void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, Mostrato &mostrato,
-              std::string &uscita)
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
+              Mostrato &mostrato, std::string &uscita)
 {
-    // Room for the worst case, written into and then appended.
-    static char blocco[massimoPerCella * (righeSchermo * colonneSchermo + 2)];
-    Scrittore scrittore(blocco);
-
     if (!cursoreVisibile && mostrato.cursoreVisibile != 0) {
-        scrittore.Testo("\x1b[?25l");
+        uscita += "\x1b[?25l";
         mostrato.cursoreVisibile = 0;
     }
     if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
@@ -262,16 +195,16 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         // terminal is that colour beyond the grid too; before any clear,
         // in the terminal's own colours. A terminal that clears in its own
         // colours whatever the colours in force gets every cell sent.
-        const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : -1;
-        mostrato.attributo = -2;
-        Colori(mostrato, scrittore, pulizia, terminale);
-        scrittore.Testo("\x1b[H\x1b[2J");
-        const bool pulitaComeVoluta = terminale.cancellaAColori && Stile(pulizia, terminale) != inversi;
-        const Cella pulita{' ', pulitaComeVoluta ? pulizia : -1};
-        Riempi(&mostrato.celle[0][0], righeSchermo * colonneSchermo, pulita);
+        const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : predefiniti;
+        mostrato.attributo = -2; // whatever it was, set it
+        Colori(mostrato, uscita, pulizia, terminale, aspetto);
+        uscita += "\x1b[H\x1b[2J";
+        const bool pulitaComeVoluta = terminale.cancellaAColori && Stile(pulizia, terminale, aspetto) != inversi;
+        std::fill(&mostrato.celle[0][0], &mostrato.celle[0][0] + righeSchermo * colonneSchermo,
+                  Cella{' ', pulitaComeVoluta ? pulizia : predefiniti});
         // Rows not written to since the model's clear are what the terminal now shows.
         for (int r = 0; r < righeSchermo; ++r)
-            mostrato.vistaRiga[r] = terminale.cancellaAColori && voluta.scrittaRiga[r] == voluta.scritturaPulizia
+            mostrato.vistaRiga[r] = pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia
                                         ? voluta.scritturaPulizia
                                         : 0;
         mostrato.riga = mostrato.colonna = 0;
@@ -282,18 +215,16 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         if (mostrato.vistaRiga[r] == voluta.scrittaRiga[r] && voluta.scrittaRiga[r] != 0)
             continue; // not written to since it was sent
         mostrato.vistaRiga[r] = voluta.scrittaRiga[r];
-        Riga(voluta.celle[r], mostrato, scrittore, r, terminale);
+        PresentaRiga(Riga{voluta.celle[r], mostrato.celle[r], r}, mostrato, terminale, aspetto, uscita);
     }
     if (cursoreVisibile) {
-        const int r = voluta.riga < 0 ? 0 : voluta.riga >= righeSchermo ? righeSchermo - 1 : voluta.riga;
-        const int c = voluta.colonna < 0 ? 0 : voluta.colonna >= colonneSchermo ? colonneSchermo - 1 : voluta.colonna;
-        Vai(mostrato, scrittore, r, c);
+        Vai(mostrato, uscita, std::clamp(voluta.riga, 0, righeSchermo - 1),
+            std::clamp(voluta.colonna, 0, colonneSchermo - 1));
         if (mostrato.cursoreVisibile != 1) {
-            scrittore.Testo("\x1b[?25h");
+            uscita += "\x1b[?25h";
             mostrato.cursoreVisibile = 1;
         }
     }
-    uscita.append(blocco, scrittore.Fine());
 }
 
 namespace {
@@ -307,13 +238,16 @@ bool Cornice(char byte)
     return false;
 }
 
-// Columns [da, a) of row r as text, frame glyphs as blanks, trailing blanks gone.
-std::string Testo(const Griglia &voluta, int r, int da, int a, bool utf8)
+// The text columns of row r, frame glyphs as blanks, trailing blanks gone.
+std::string Testo(const Griglia &voluta, int r, bool utf8, const Aspetto &aspetto)
 {
     std::string testo;
-    for (int c = da; c < a; ++c) {
+    for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c) {
         const char byte = voluta.celle[r][c].byte;
-        testo += Cornice(byte) ? std::string_view(" ") : Bytes(byte, utf8);
+        if (Cornice(byte))
+            testo += ' ';
+        else
+            AggiungiGlifo(testo, byte, utf8);
     }
     testo.erase(testo.find_last_not_of(' ') + 1);
     return testo;
@@ -321,23 +255,24 @@ std::string Testo(const Griglia &voluta, int r, int da, int a, bool utf8)
 
 } // namespace
 
-void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, std::string &uscita)
+void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
+                   std::string &uscita)
 {
     for (int r = 0; r < righeSchermo; ++r) {
         if (viste[r] == voluta.scrittaRiga[r])
             continue;
         viste[r] = voluta.scrittaRiga[r];
-        if (r == R + nR + 2)
-            continue; // the prompt and the input field
-        const std::string testo = Testo(voluta, r, C + 1, C + 1 + larghezza, utf8);
+        if (r == aspetto.rigaPrompt)
+            continue;
+        const std::string testo = Testo(voluta, r, utf8, aspetto);
         if (!testo.empty())
             uscita += testo + "\n";
     }
 }
 
-std::string RigaPrompt(const Griglia &voluta, bool utf8)
+std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
 {
-    return Testo(voluta, R + nR + 2, C + 1, C + K + 66, utf8) + "\n";
+    return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
 }
 
 bool CancellaAColori(const char *term, bool dentroTmux)

@@ -4,6 +4,7 @@
 
 #include "console/griglia.h"
 
+#include <bitset>
 #include <string>
 
 // What the terminal shows, as far as the program knows.
@@ -22,19 +23,29 @@ struct Mostrato {
 struct Terminale {
     bool utf8 = true;            // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
     bool cancellaAColori = true; // erases (clear, ECH) in the colours in force
-    bool senzaColori = false;    // NO_COLOR: the banner's, caption's and notice's colours
-                                 // in reverse video, all others the terminal's own
+    bool senzaColori = false;    // no colours: the attributes the caller names in reverse
+                                 // video, all others in the terminal's own colours
+};
+
+// What the caller's screen means where the presenter needs to know it.
+struct Aspetto {
+    std::bitset<256> inversi; // attributes shown in reverse video where there are no colours
+    // Plain lines: the columns that hold text, and the prompt's row, which
+    // is printed before each read rather than with the other rows.
+    int primaColonna = 0;
+    int colonne = colonneSchermo;
+    int rigaPrompt = -1;
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
 // write count of each row when last printed) that hold text, in row order,
-// each as the text between the frame's sides without trailing blanks, on a
-// line of its own; then records them as printed. Frame glyphs are left out,
-// other glyphs go out as UTF-8 or ASCII. The prompt's row is left out: it is
-// printed before each read instead.
-void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, std::string &uscita);
-// The prompt's text, as a line.
-std::string RigaPrompt(const Griglia &voluta, bool utf8);
+// each as its text without trailing blanks on a line of its own; then
+// records them as printed. Frame glyphs show as blanks, other glyphs as
+// UTF-8 or ASCII. The prompt's row is left out.
+void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
+                   std::string &uscita);
+// The prompt's row, as a line.
+std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 
 // Whether a terminal named `term` erases in the colours in force (the
 // terminfo "bce").
@@ -43,12 +54,9 @@ bool CancellaAColori(const char *term, bool dentroTmux);
 // Forgets what the terminal shows: the next update starts from a clear.
 void Dimentica(Mostrato &mostrato);
 
-// The SGR sequence that sets a console attribute's colours.
-std::string Sgr(int attributo);
-
 // Appends to `uscita` what turns `mostrato` into `voluta`, with the cursor at
 // the model's cursor and shown or hidden, and records that the terminal now
 // shows it: only the cells that differ, by the shortest moves, blank runs
 // erased at once where the terminal erases in the colours in force.
-void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, Mostrato &mostrato,
-              std::string &uscita);
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
+              Mostrato &mostrato, std::string &uscita);

@@ -2,6 +2,9 @@
 // and the few operations every view draws through.
 #pragma once
 
+#include "console/glifi.h"
+#include "console/presenta.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,18 +20,6 @@ const int larghezza = 76; // inside width of the frame
 extern std::string riga;
 extern std::string spazi;
 
-// Frame glyphs and the letter ì, as code page 437 bytes. The program's strings
-// hold these bytes; each backend turns them into what its console shows.
-const char angoloAltoSx = '\xDA';
-const char angoloAltoDx = '\xBF';
-const char angoloBassoSx = '\xC0';
-const char angoloBassoDx = '\xD9';
-const char giunzioneSx = '\xC3';
-const char giunzioneDx = '\xB4';
-const char lato = '\xB3';
-const char orizzontale = '\xC4';
-const char iAccentata = '\x8D';
-
 // Colour attributes: low nibble foreground, high nibble background;
 // bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity.
 const int colSchermo = 0x9F;    // bright white on light blue
@@ -40,13 +31,6 @@ const int colUscita = 0x0F;     // bright white on black
 
 // Builds riga and spazi.
 void PreparaStringhe();
-
-// How one of our code page 437 bytes is shown: the UTF-8 text of its glyph,
-// or without UTF-8 a plain ASCII stand-in. Empty for plain ASCII, which
-// stands for itself.
-std::string_view Glifo(char byte, bool utf8);
-// The Unicode character a byte of ours stands for.
-char16_t Unicode(char byte);
 
 // Text written at the cursor; integers in plain decimal.
 void Scrivi(std::string_view testo);
@@ -71,9 +55,10 @@ int LeggiIngresso(char *dove, int quanti, int millisecondi);
 void ScartaIngresso(); // drops keys typed and not yet read
 
 // Prepares the console for the run, for plain lines of text if `semplice`
-// (and wherever the backend finds no screen to draw on); false when the
-// program cannot run on it (the reason already told on standard error).
+// (and wherever the backend finds no screen to draw on), with what the
+// screen's attributes and rows mean in `aspetto`; false when the program
+// cannot run on it (the reason already told on standard error).
 // ChiudiConsole hands the console back as it was found, as far as the
 // program changed it.
-bool ApriConsole(bool semplice);
+bool ApriConsole(bool semplice, const Aspetto &aspetto);
 void ChiudiConsole();

@@ -28,6 +28,7 @@ namespace {
 
 int uscita = STDOUT_FILENO;
 Terminale capacita;             // what the terminal can do
+Aspetto aspetto;                // what the screen's attributes and rows mean
 bool terminaleUscita = false;   // standard output is a terminal: alternate screen, size, repaints
 bool terminaleIngresso = false; // standard input is a terminal: no echo, keys one by one
 termios impostazioni{};         // the input terminal's settings as found
@@ -88,11 +89,11 @@ void Consegna(bool cursore, bool campanello)
 {
     cursoreVoluto = cursore;
     if (semplice) {
-        PresentaRighe(griglia, righeStampate, capacita.utf8, daScrivere);
+        PresentaRighe(griglia, righeStampate, capacita.utf8, aspetto, daScrivere);
         if (cursore) // before a read of the menu
-            daScrivere += RigaPrompt(griglia, capacita.utf8);
+            daScrivere += RigaPrompt(griglia, capacita.utf8, aspetto);
     } else if (!piccolo) {
-        Presenta(griglia, cursore, capacita, mostrato, daScrivere);
+        Presenta(griglia, cursore, capacita, aspetto, mostrato, daScrivere);
         if (campanello)
             daScrivere += '\a';
     }
@@ -271,8 +272,9 @@ void TerminaleSu(int nuovo, bool conUtf8)
     Dimentica(mostrato);
 }
 
-bool ApriConsole(bool soloTesto)
+bool ApriConsole(bool soloTesto, const Aspetto &suo)
 {
+    aspetto = suo;
     // A closed descriptor would be taken by the next one opened.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
         Fallisci(errno);
@@ -326,9 +328,9 @@ void ChiudiConsole()
 {
     // The last update and the terminal given back, in one write.
     if (semplice)
-        PresentaRighe(griglia, righeStampate, capacita.utf8, daScrivere);
+        PresentaRighe(griglia, righeStampate, capacita.utf8, aspetto, daScrivere);
     else if (!piccolo)
-        Presenta(griglia, false, capacita, mostrato, daScrivere);
+        Presenta(griglia, false, capacita, aspetto, mostrato, daScrivere);
     if (terminaleUscita)
         daScrivere += resa;
     Invia(daScrivere);

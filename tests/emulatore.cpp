@@ -1,6 +1,6 @@
 #include "tests/emulatore.h"
 
-#include "console/schermo.h"
+#include "console/glifi.h"
 
 #include <vterm.h>
 

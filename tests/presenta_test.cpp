@@ -20,7 +20,7 @@ protected:
     void Aggiorna(bool cursore)
     {
         std::string bytes;
-        Presenta(griglia, cursore, Terminale{utf8, cancella}, mostrato, bytes);
+        Presenta(griglia, cursore, Terminale{utf8, cancella}, aspetto, mostrato, bytes);
         emulatore->Ricevi(bytes);
         ++aggiornamenti;
         EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, utf8, cursore)) << "after update " << aggiornamenti;
@@ -29,6 +29,7 @@ protected:
 
     std::unique_ptr<Emulatore> emulatore = std::make_unique<Emulatore>();
     Mostrato mostrato;
+    const Aspetto aspetto = AspettoSchermo();
     bool utf8 = true;
     bool cancella = true;
     int aggiornamenti = 0;
@@ -84,7 +85,7 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 {
     Emulatore grande(30, 100);
     std::string bytes;
-    Presenta(griglia, true, Terminale{}, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
     grande.Ricevi(bytes);
     for (const auto &[r, c] : {std::pair{0, 0}, {0, 99}, {29, 0}, {29, 99}, {10, 79}, {27, 50}}) {
         EXPECT_EQ(grande.Leggi(r, c).sfondo, IndiceColore(0x9)) << r << ", " << c;
@@ -96,16 +97,39 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 TEST_F(Presentation, SendsNothingWhenNothingChanged)
 {
     std::string bytes;
-    Presenta(griglia, true, Terminale{}, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
     bytes.clear();
-    Presenta(griglia, true, Terminale{}, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
     EXPECT_EQ(bytes, "");
     gotoRC(10, 5);
     Scrivi("x");
     gotoRC(23, 72);
-    Presenta(griglia, true, Terminale{}, mostrato, bytes);
+    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
     emulatore->Ricevi(bytes);
     EXPECT_LT(bytes.size(), 20u) << "one changed cell";
+}
+
+// One game of seed 2026, '1 2 3 0': each update takes no more bytes than
+// when the presenter was last measured (a terminal adds its alternate
+// screen to the first and gives itself back after the last).
+TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
+{
+    generatore = Casuale; // the seed's own goals
+    memoria::battute = {"1\n", "2\n", "3\n", "0\n"};
+    std::vector<std::size_t> misure;
+    const auto misura = [&](bool cursore) {
+        std::string bytes;
+        Presenta(griglia, cursore, Terminale{}, aspetto, mostrato, bytes);
+        misure.push_back(bytes.size());
+    };
+    memoria::alloSvuotamento = [&] { misura(true); };
+    Menu(Ingresso());
+    Uscita();
+    misura(false);
+    const std::vector<std::size_t> misurate = {2354, 832, 387, 202, 21};
+    ASSERT_EQ(misure.size(), misurate.size());
+    for (std::size_t n = 0; n < misure.size(); ++n)
+        EXPECT_LE(misure[n], misurate[n]) << "update " << n + 1;
 }
 
 TEST(TerminalErase, InTheColoursInForceUnlessGnuScreenSaysOtherwise)
@@ -134,7 +158,7 @@ TEST(TerminalErase, InTheColoursInForceUnlessGnuScreenSaysOtherwise)
 TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
 {
     std::string bytes;
-    Presenta(griglia, true, Terminale{true, false}, mostrato, bytes);
+    Presenta(griglia, true, Terminale{true, false}, aspetto, mostrato, bytes);
     EXPECT_EQ(bytes.find("X"), std::string::npos) << "no erase-characters";
     // A terminal that clears in its own colours: as if the clear came in
     // default colours.

@@ -92,22 +92,22 @@ TEST_F(MainScreen, PlainLinesAreTheRowsDrawnThatHoldText)
 {
     unsigned long viste[righeSchermo] = {};
     std::string righe;
-    PresentaRighe(griglia, viste, true, righe);
+    PresentaRighe(griglia, viste, true, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022\n"
                      " Girone A: 1-Borgo Sant'Elena 2-Borgo Cerreto 3-Borgo Lia 4-Borgo Vallina\n"
                      " Girone B: 5-ITALIA 6-Borgo Olmeto 7-Borgo Castelmuro 8-Borgo alla Fornace\n"
                      "              (speriamo che cos\u00EC l'ITALIA possa qualificarsi...)\n" +
                          RigaDidascalia(semeProva) + "\n");
-    EXPECT_EQ(RigaPrompt(griglia, false), "        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:\n");
+    EXPECT_EQ(RigaPrompt(griglia, false, AspettoSchermo()), "        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:\n");
     righe.clear();
-    PresentaRighe(griglia, viste, true, righe);
+    PresentaRighe(griglia, viste, true, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "") << "nothing drawn since";
     gotoRC(10, 3);
     Scrivi("riga");
     gotoRC(5, 2);
     Scrivi("cos");
     Scrivi(iAccentata);
-    PresentaRighe(griglia, viste, false, righe);
+    PresentaRighe(griglia, viste, false, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "cosi          (speriamo che cosi l'ITALIA possa qualificarsi...)\n"
                      " riga\n")
         << "in row order, each once";

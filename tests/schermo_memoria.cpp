@@ -57,7 +57,7 @@ std::vector<int> Attributi(int r)
 
 using namespace memoria;
 
-bool ApriConsole(bool) { return true; }
+bool ApriConsole(bool, const Aspetto &) { return true; }
 
 void ChiudiConsole() {}
 

@@ -1,6 +1,7 @@
 // The real program in a real terminal (tmux at 80x27), typed at like a
-// person and read back cell by cell. Scores are random, so each check is
-// one that must hold for any tournament.
+// person and read back cell by cell. Every run plays seed 2026; the checks
+// of results are those that hold for any tournament, so they read the
+// scores off the screen and check what follows from them.
 #include "tests/e2e/terminale_reale.h"
 #include "tests/schermata_attesa.h"
 

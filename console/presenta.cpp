@@ -33,7 +33,12 @@ std::size_t LunghezzaGlifo(char byte, bool utf8)
     return static_cast<unsigned char>(byte) >= 0x80 ? Glifo(byte, utf8).size() : 1;
 }
 
-void Numero(std::string &uscita, int n) { uscita += std::to_string(n); }
+void Numero(std::string &uscita, int n)
+{
+    if (n >= 10)
+        Numero(uscita, n / 10);
+    uscita += static_cast<char>('0' + n % 10);
+}
 
 // Moves the terminal's cursor to (r, c) by the shortest of the moves we use.
 void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
@@ -146,22 +151,25 @@ void PresentaRiga(const Riga &riga, Mostrato &mostrato, const Terminale &termina
                 continue;
             }
         }
-        Vai(mostrato, uscita, riga.r, c);
+        if (mostrato.riga != riga.r || mostrato.colonna != c)
+            Vai(mostrato, uscita, riga.r, c);
         const Cella cella = riga.volute[c];
-        Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
+        if (cella.attributo != mostrato.attributo) // without colours, Colori maps it to a style first
+            Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
         // A run of blanks in one colour: erased at once, the cursor stays.
         // Reverse video is no background an erase would paint.
-        int fine = c;
-        while (fine < colonneSchermo && riga.volute[fine] == cella)
-            ++fine;
-        if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi &&
-            fine - c >= bianchiDaCancellare) {
-            uscita += "\x1b[";
-            Numero(uscita, fine - c);
-            uscita += 'X';
-            std::fill(riga.mostrate + c, riga.mostrate + fine, cella);
-            c = fine;
-            continue;
+        if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi) {
+            int fine = c + 1;
+            while (fine < colonneSchermo && riga.volute[fine] == cella)
+                ++fine;
+            if (fine - c >= bianchiDaCancellare) {
+                uscita += "\x1b[";
+                Numero(uscita, fine - c);
+                uscita += 'X';
+                std::fill(riga.mostrate + c, riga.mostrate + fine, cella);
+                c = fine;
+                continue;
+            }
         }
         AggiungiGlifo(uscita, cella.byte, terminale.utf8);
         riga.mostrate[c] = cella;

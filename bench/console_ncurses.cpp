@@ -36,7 +36,7 @@ attr_t Attributo(int attributo)
 
 } // namespace
 
-bool ApriConsole(bool)
+bool ApriConsole(bool, const Aspetto &)
 {
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))

@@ -22,6 +22,9 @@ TORNEO, PEER = sys.argv[1], sys.argv[2]
 SEED = ["--seed", "2026"]
 KEYS = ["1", "2", "3", "0"]  # one screen update each, after the main screen
 UPDATES = ["main screen", "group round", "semifinals", "final", "exit"]
+# torneo speaks to each terminal as its terminfo entry says: the bytes of
+# the same game on a few entries.
+ENTRIES = ["xterm-256color", "tmux-256color", "screen-256color", "linux"]
 RUNS = [("torneo", TORNEO, "xterm-256color"),
         ("ncurses, xterm-256color", PEER, "xterm-256color"),
         ("ncurses, screen-256color", PEER, "screen-256color")]
@@ -169,7 +172,10 @@ def instructions(program, term, game):
 
 def main():
     figures = []
+    entries = {}
     with tempfile.TemporaryDirectory() as folder:
+        for term in ENTRIES:
+            entries[term], _ = updates(TORNEO, term, os.path.join(folder, "trace"))
         game = os.path.join(folder, "game")
         with open(game, "wb") as f:
             f.write(b"1 2 3 0\n")
@@ -197,6 +203,13 @@ def main():
     print("| peak resident memory | " + " | ".join(f"{f['peak']:.2f} MiB" for f in figures) + " |")
     print("| instructions (callgrind, game on a pipe) | "
           + " | ".join(f"{f['instructions'] / 1e6:.2f} M" for f in figures) + " |")
+    print()
+    print("torneo by terminfo entry, bytes per update (" + ", ".join(UPDATES) + "):")
+    print()
+    print("| TERM | bytes per update | total |")
+    print("|---|---|---|")
+    for term, sizes in entries.items():
+        print(f"| {term} | {', '.join(str(s) for s in sizes)} | {sum(sizes):,} |")
     ours, peer = figures[0], figures[1]
     print()
     print(f"updates 2 to 5: torneo {sum(ours['sizes'][1:])} bytes, ncurses on xterm-256color "

@@ -26,34 +26,59 @@ void Cancella(Campo &campo)
     campo.inCarattere = false;
 }
 
-// Inside an escape sequence: true when the byte belongs to it.
-bool InSequenza(Campo &campo, unsigned char byte)
+enum class Forma { Continua, Finita, Rotta };
+
+// Where a sequence of the xterm family's common forms stands after its last
+// byte: to be continued, finished, or cut by a byte that belongs to none.
+Forma FormaComune(std::string_view sequenza)
 {
-    const int stato = campo.sequenza;
-    campo.sequenza = 0;
-    if (byte < 0x20 && byte != 0x1B)
-        return false; // a cut sequence: the key counts on its own
-    if (byte >= 0x80)
-        return false;
-    if (stato == 1) {
-        campo.sequenza = byte == '[' ? 2 : byte == 'O' ? 3 : byte == 0x1B ? 1 : 0;
-        return true; // Alt with a key, or the opening of a sequence
+    const unsigned char ultimo = static_cast<unsigned char>(sequenza.back());
+    const std::size_t lunghezza = sequenza.size();
+    if (sequenza.substr(0, 3) == "\x1b[M") // X10 mouse report: three bytes of any value follow
+        return lunghezza == 6 ? Forma::Finita : Forma::Continua;
+    if (ultimo < 0x20 || ultimo >= 0x7F)
+        return Forma::Rotta;
+    if (lunghezza == 2) // CSI, SS3, or Escape with a key (Alt)
+        return ultimo == '[' || ultimo == 'O' ? Forma::Continua : Forma::Finita;
+    if (sequenza.substr(0, 3) == "\x1b[[") // the Linux console's function keys: ESC [ [ and a letter
+        return lunghezza == 4 ? Forma::Finita : Forma::Continua;
+    // Parameters and intermediates up to the final byte (SGR mouse reports too).
+    return ultimo >= 0x40 ? Forma::Finita : Forma::Continua;
+}
+
+// The same, where the terminal's own sequences come first: one of them
+// ends there unless a longer one goes on.
+Forma FormaSequenza(std::string_view sequenza, const std::vector<std::string> &dichiarate)
+{
+    bool uguale = false;
+    bool prefisso = false;
+    for (const std::string &dichiarata : dichiarate) {
+        if (dichiarata == sequenza)
+            uguale = true;
+        else if (dichiarata.size() > sequenza.size() && dichiarata.compare(0, sequenza.size(), sequenza) == 0)
+            prefisso = true;
     }
-    if (byte == 0x1B) {
-        campo.sequenza = 1;
-        return true;
-    }
-    if (stato == 2 && byte < 0x40)
-        campo.sequenza = 2; // parameters and intermediates, up to the final byte
-    return true;
+    if (prefisso)
+        return Forma::Continua;
+    if (uguale)
+        return Forma::Finita;
+    return FormaComune(sequenza);
 }
 
 } // namespace
 
-Esito Tasto(Campo &campo, unsigned char byte)
+Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate)
 {
-    if (campo.sequenza != 0 && InSequenza(campo, byte))
-        return Esito::Continua;
+    if (!campo.sequenza.empty()) {
+        campo.sequenza += static_cast<char>(byte);
+        const Forma forma = FormaSequenza(campo.sequenza, dichiarate);
+        if (forma == Forma::Continua)
+            return Esito::Continua;
+        campo.sequenza.clear();
+        if (forma == Forma::Finita)
+            return Esito::Continua;
+        // A cut sequence: the byte counts on its own (an Escape starts another).
+    }
     switch (byte) {
     case '\r':
     case '\n': return Esito::Invia;
@@ -65,7 +90,7 @@ Esito Tasto(Campo &campo, unsigned char byte)
         return Esito::Continua;
     case 0x04:
     case 0x1A: return campo.riga.empty() ? Esito::Fine : Esito::Continua;
-    case 0x1B: campo.sequenza = 1; return Esito::Continua;
+    case 0x1B: campo.sequenza.assign(1, '\x1b'); return Esito::Continua;
     default: break;
     }
     if (byte < 0x20)
@@ -83,7 +108,7 @@ Esito Tasto(Campo &campo, unsigned char byte)
     return Esito::Continua;
 }
 
-void Scaduto(Campo &campo) { campo.sequenza = 0; }
+void Scaduto(Campo &campo) { campo.sequenza.clear(); }
 
 std::string Visibile(const Campo &campo)
 {
@@ -112,7 +137,8 @@ void MostraCampo(const Campo &campo)
 namespace {
 
 Campo campo;
-std::string inAttesa; // keys read and not yet taken
+std::string inAttesa;                   // keys read and not yet taken
+std::vector<std::string> sequenzeTasti; // the terminal's own key sequences
 
 } // namespace
 
@@ -122,7 +148,7 @@ bool RigaDalCampo(std::string &riga)
         Esito esito = Esito::Continua;
         std::size_t presi = 0;
         while (presi < inAttesa.size() && esito == Esito::Continua)
-            esito = Tasto(campo, static_cast<unsigned char>(inAttesa[presi++]));
+            esito = Tasto(campo, static_cast<unsigned char>(inAttesa[presi++]), sequenzeTasti);
         inAttesa.erase(0, presi);
         if (esito == Esito::Fine) {
             campo = Campo{};
@@ -137,7 +163,7 @@ bool RigaDalCampo(std::string &riga)
         MostraCampo(campo);
         Svuota();
         char blocco[256];
-        const int letti = LeggiIngresso(blocco, sizeof blocco, campo.sequenza != 0 ? 50 : -1);
+        const int letti = LeggiIngresso(blocco, sizeof blocco, campo.sequenza.empty() ? -1 : 50);
         if (letti < 0)
             Scaduto(campo);
         else if (letti == 0) {
@@ -147,6 +173,8 @@ bool RigaDalCampo(std::string &riga)
             inAttesa.append(blocco, static_cast<std::size_t>(letti));
     }
 }
+
+void DichiaraTasti(std::vector<std::string> sequenze) { sequenzeTasti = std::move(sequenze); }
 
 void ScartaTasti()
 {

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 const int rigaCampo = R + nR + 2;
 const int colonnaCampo = C + K + 66;
@@ -15,20 +16,27 @@ const int caratteriMassimi = 80; // a longer line takes no more
 // A line being typed.
 struct Campo {
     std::string riga;         // its bytes; a character may take several (UTF-8)
-    int sequenza = 0;         // escape sequence being skipped: 0 none, 1 after ESC, 2 CSI, 3 SS3
+    std::string sequenza;     // the key sequence being skipped, from its Escape; empty if none
     bool inCarattere = false; // the last byte taken began or continued a character above ASCII
 };
 
 enum class Esito { Continua, Invia, Fine };
 
 // One key byte: Invia when Enter submits the line, Fine when Ctrl-D (or
-// Ctrl-Z, the Windows habit) ends the input on an empty line.
-Esito Tasto(Campo &campo, unsigned char byte);
+// Ctrl-Z, the Windows habit) ends the input on an empty line. A key that
+// sends a sequence types nothing: one of `dichiarate` (the terminal's own,
+// each from its Escape), or one of the xterm family's common forms (CSI and
+// SS3 with parameters, the Linux console's ESC [ [ and a letter, X10 and SGR
+// mouse reports, Escape with a key as Alt does).
+Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate = {});
 // No byte followed an Escape in time: it was the Escape key alone.
 void Scaduto(Campo &campo);
 // The six cells the field shows: the line's last six characters, those
 // above ASCII as '?', padded with blanks.
 std::string Visibile(const Campo &campo);
+
+// The key sequences the terminal declares, for the field to skip.
+void DichiaraTasti(std::vector<std::string> sequenze);
 
 // Draws the field with `campo` and leaves the cursor just after its text.
 void MostraCampo(const Campo &campo);

@@ -71,12 +71,15 @@ int CostoSalto(int n) { return n == 1 ? 3 : n < 10 ? 4 : 5; }
 const int predefiniti = -1; // the terminal's own colours
 const int inversi = -3;     // reverse video, where there are no colours
 
-// What an attribute shows as: itself, or without colours reverse video or
-// the terminal's own colours.
+// The colours an attribute shows in on this terminal: itself with sixteen
+// colours; with eight, the background's intensity gone (the foreground's
+// shows as bold); without colours, reverse video or the terminal's own.
 int Stile(int attributo, const Terminale &terminale, const Aspetto &aspetto)
 {
-    if (!terminale.senzaColori || attributo < 0)
+    if (attributo < 0 || terminale.colori >= 16)
         return attributo;
+    if (terminale.colori >= 8)
+        return attributo & 0x7F;
     return attributo < 256 && aspetto.inversi.test(static_cast<std::size_t>(attributo)) ? inversi : predefiniti;
 }
 
@@ -86,15 +89,24 @@ void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Termin
     const int stile = Stile(attributo, terminale, aspetto);
     if (mostrato.attributo == stile)
         return;
+    const int primoPiano = stile & 0x0F;
+    const int sfondo = (stile >> 4) & 0x0F;
     if (stile == inversi) {
         uscita += "\x1b[0;7m";
     } else if (stile < 0) {
         uscita += "\x1b[0m";
-    } else {
+    } else if (terminale.colori >= 16) {
         uscita += "\x1b[";
-        Numero(uscita, ColoreAnsi(stile & 0x0F, 30));
+        Numero(uscita, ColoreAnsi(primoPiano, 30));
         uscita += ';';
-        Numero(uscita, ColoreAnsi((stile >> 4) & 0x0F, 40));
+        Numero(uscita, ColoreAnsi(sfondo, 40));
+        uscita += 'm';
+    } else {
+        // Bold for a bright foreground, reset with everything else for a normal one.
+        uscita += (primoPiano & 8) ? "\x1b[0;1;" : "\x1b[0;";
+        Numero(uscita, ColoreAnsi(primoPiano & 7, 30));
+        uscita += ';';
+        Numero(uscita, ColoreAnsi(sfondo & 7, 40));
         uscita += 'm';
     }
     mostrato.attributo = stile;
@@ -154,11 +166,12 @@ void PresentaRiga(const Riga &riga, Mostrato &mostrato, const Terminale &termina
         if (mostrato.riga != riga.r || mostrato.colonna != c)
             Vai(mostrato, uscita, riga.r, c);
         const Cella cella = riga.volute[c];
-        if (cella.attributo != mostrato.attributo) // without colours, Colori maps it to a style first
+        if (cella.attributo != mostrato.attributo) // Colori maps it to this terminal's colours first
             Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
         // A run of blanks in one colour: erased at once, the cursor stays.
         // Reverse video is no background an erase would paint.
-        if (cella.byte == ' ' && terminale.cancellaAColori && mostrato.attributo != inversi) {
+        if (cella.byte == ' ' && terminale.cancellaAColori && terminale.cancellaCaratteri &&
+            mostrato.attributo != inversi) {
             int fine = c + 1;
             while (fine < colonneSchermo && riga.volute[fine] == cella)
                 ++fine;
@@ -194,7 +207,7 @@ void Dimentica(Mostrato &mostrato)
 void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
               Mostrato &mostrato, std::string &uscita)
 {
-    if (!cursoreVisibile && mostrato.cursoreVisibile != 0) {
+    if (!cursoreVisibile && mostrato.cursoreVisibile != 0 && terminale.cursoreNascondibile) {
         uscita += "\x1b[?25l";
         mostrato.cursoreVisibile = 0;
     }
@@ -228,7 +241,7 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
     if (cursoreVisibile) {
         Vai(mostrato, uscita, std::clamp(voluta.riga, 0, righeSchermo - 1),
             std::clamp(voluta.colonna, 0, colonneSchermo - 1));
-        if (mostrato.cursoreVisibile != 1) {
+        if (mostrato.cursoreVisibile != 1 && terminale.cursoreNascondibile) {
             uscita += "\x1b[?25h";
             mostrato.cursoreVisibile = 1;
         }
@@ -281,12 +294,4 @@ void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
 {
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
-}
-
-bool CancellaAColori(const char *term, bool dentroTmux)
-{
-    // GNU screen erases in its own colours unless its terminal says "bce";
-    // tmux, which may also call itself screen, erases in the colours in force.
-    const std::string_view nome = term ? term : "";
-    return dentroTmux || nome.substr(0, 6) != "screen" || nome.find("bce") != std::string_view::npos;
 }

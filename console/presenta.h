@@ -19,12 +19,17 @@ struct Mostrato {
     unsigned long vistaRiga[righeSchermo] = {}; // the model's write count of each row when last sent
 };
 
-// What the terminal can do.
+// What the terminal can do; as constructed, the xterm dialect.
 struct Terminale {
-    bool utf8 = true;            // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
-    bool cancellaAColori = true; // erases (clear, ECH) in the colours in force
-    bool senzaColori = false;    // no colours: the attributes the caller names in reverse
-                                 // video, all others in the terminal's own colours
+    bool utf8 = true;              // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
+    bool cancellaAColori = true;   // clears and erases in the colours in force (terminfo "bce")
+    bool cancellaCaratteri = true; // erases a run of cells at once (ECH, terminfo "ech")
+    // 16 or more: the console's sixteen colours. 8: bright foregrounds in
+    // bold, bright backgrounds as their normal colour. 0: no colours, the
+    // attributes the caller names in reverse video, all others in the
+    // terminal's own colours.
+    int colori = 16;
+    bool cursoreNascondibile = true; // can hide and show the cursor (terminfo "civis", "cnorm")
 };
 
 // What the caller's screen means where the presenter needs to know it.
@@ -47,16 +52,13 @@ void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 // The prompt's row, as a line.
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 
-// Whether a terminal named `term` erases in the colours in force (the
-// terminfo "bce").
-bool CancellaAColori(const char *term, bool dentroTmux);
-
 // Forgets what the terminal shows: the next update starts from a clear.
 void Dimentica(Mostrato &mostrato);
 
 // Appends to `uscita` what turns `mostrato` into `voluta`, with the cursor at
-// the model's cursor and shown or hidden, and records that the terminal now
-// shows it: only the cells that differ, by the shortest moves, blank runs
-// erased at once where the terminal erases in the colours in force.
+// the model's cursor and shown or hidden (where it can be), and records that
+// the terminal now shows it: only the cells that differ, by the shortest
+// moves, blank runs erased at once where the terminal erases in the colours
+// in force.
 void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
               Mostrato &mostrato, std::string &uscita);

@@ -8,6 +8,8 @@
 #include "console/presenta.h"
 #include "console/schermo.h"
 #include "console/terminale.h"
+#include "console/terminfo.h"
+#include "console/campo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,15 +44,29 @@ std::string daScrivere;                    // the update being assembled
 bool piccolo = false;                      // the terminal is too small: the model waits, unshown
 bool cursoreVoluto = false;
 
-// Taking the terminal and giving it back: alternate screen in, then out
-// with the terminal's own colours and a visible cursor.
-const char presa[] = "\x1b[?1049h";
-const char resa[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// Taking the terminal and giving it back, as far as its entry allows: the
+// alternate screen in; then its own colours, a visible cursor and the
+// alternate screen out. Prepared at start, so that a signal handler only
+// writes them.
+std::string presa;
+char resa[32] = "";
+std::size_t lunghezzaResa = 0;
+
+void PreparaResa(const Capacita &terminfo)
+{
+    presa = terminfo.schermoAlternativo ? "\x1b[?1049h" : "";
+    std::string testo = "\x1b[0m";
+    if (terminfo.terminale.cursoreNascondibile)
+        testo += "\x1b[?25h";
+    if (terminfo.schermoAlternativo)
+        testo += "\x1b[?1049l";
+    lunghezzaResa = testo.copy(resa, sizeof resa);
+}
 
 void Resa()
 {
     if (terminaleUscita) {
-        ssize_t scritti = write(uscita, resa, sizeof resa - 1);
+        ssize_t scritti = write(uscita, resa, lunghezzaResa);
         (void)scritti;
     }
     if (terminaleIngresso)
@@ -138,7 +154,8 @@ void Ridisegna()
         avviso = "almeno 80x27, ora " + Misure(colonne, righe);
     if (static_cast<int>(avviso.size()) > colonne)
         avviso.resize(static_cast<std::size_t>(colonne));
-    daScrivere += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + avviso;
+    daScrivere += capacita.cursoreNascondibile ? "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
+    daScrivere += avviso;
     Invia(daScrivere);
     daScrivere.clear();
 }
@@ -299,9 +316,16 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
         (void)scritti;
         return false;
     }
-    capacita.cancellaAColori = CancellaAColori(term, std::getenv("TMUX") != nullptr);
+    // What the terminal's entry declares decides how it is spoken to.
+    const Capacita terminfo = CapacitaDi(term);
+    const bool utf8 = capacita.utf8;
+    capacita = terminfo.terminale;
+    capacita.utf8 = utf8;
     const char *senzaColori = std::getenv("NO_COLOR");
-    capacita.senzaColori = senzaColori && *senzaColori;
+    if (senzaColori && *senzaColori)
+        capacita.colori = 0;
+    PreparaResa(terminfo);
+    DichiaraTasti(terminfo.tasti);
     daScrivere.reserve(16384);
     if (pipe(autoPipe) == 0) {
         for (int estremo : autoPipe) {
@@ -332,7 +356,7 @@ void ChiudiConsole()
     else if (!piccolo)
         Presenta(griglia, false, capacita, aspetto, mostrato, daScrivere);
     if (terminaleUscita)
-        daScrivere += resa;
+        daScrivere.append(resa, lunghezzaResa);
     Invia(daScrivere);
     daScrivere.clear();
     if (terminaleIngresso)

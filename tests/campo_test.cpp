@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRighe{"CtrlUEmptiesTheLine", {"12 3\x15", "9\r"}, {"9"}},
                       CasoRighe{"ArrowAndFunctionKeysIgnored", {"\x1b[A1\x1bOP\x1b[15~2\x1b[1;5C\r"}, {"12"}},
                       CasoRighe{"SequenceCutBetweenReads", {"\x1b", "[", "1;5", "C3\r"}, {"3"}},
+                      CasoRighe{"LinuxKeyAndMouseReportCutBetweenReads", {"\x1b[", "[A1\x1b[M", " !", "!2\r"}, {"12"}},
                       CasoRighe{"EscapeAloneThenAKey", {"\x1b", "", "5\r"}, {"5"}},
                       CasoRighe{"AltWithAKeyIgnored",
                                 {"\x1b"
@@ -62,6 +63,46 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"\x80\xBF"
                                  "1\r"},
                                 {"1"}}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+// Keys that send sequences type nothing, whatever the terminal: its own
+// declared sequences first, then the xterm family's common forms.
+struct CasoSequenze {
+    const char *nome;
+    std::vector<std::string> dichiarate; // the terminal's own key sequences
+    std::string tasti;
+    std::string riga; // what the line holds after them
+};
+
+void PrintTo(const CasoSequenze &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class KeySequence : public ::testing::TestWithParam<CasoSequenze> {};
+
+TEST_P(KeySequence, TypesNothing)
+{
+    Campo campo;
+    for (char byte : GetParam().tasti)
+        EXPECT_EQ(Tasto(campo, static_cast<unsigned char>(byte), GetParam().dichiarate), Esito::Continua);
+    EXPECT_EQ(campo.riga, GetParam().riga);
+    EXPECT_TRUE(campo.sequenza.empty()) << "a sequence left open";
+}
+
+const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[E", "\x1b[17~", "\x1b[A"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeySequence,
+    ::testing::Values(
+        CasoSequenze{"LinuxConsoleFunctionKeys", linux, "1\x1b[[A2\x1b[[B3\x1b[[E4\x1b[17~5\x1b[A6", "123456"},
+        CasoSequenze{"LinuxFunctionKeysUndeclared", {}, "1\x1b[[A2\x1b[[E3", "123"},
+        CasoSequenze{"X10MouseReport", {}, "1\x1b[M !!2\x1b[M#\x7f\xff" "3", "123"},
+        CasoSequenze{"SgrMouseReports", {}, "1\x1b[<0;10;5M2\x1b[<0;10;5m3\x1b[<64;80;27M4", "1234"},
+        CasoSequenze{"Ss3WithParameters", {}, "1\x1bO2P2\x1bOA3", "123"},
+        CasoSequenze{"CsiWithParametersAndIntermediates", {}, "1\x1b[1;5C2\x1b[?1;2c3\x1b[200~4", "1234"},
+        // Three-byte keys of some terminals, not of the common forms.
+        CasoSequenze{"DeclaredBeyondTheCommonForms", {"\x1b" "F1", "\x1b" "FA"}, "1\x1b" "F12\x1b" "FA3", "123"},
+        CasoSequenze{"UndeclaredTheyAreAltAndAKey", {}, "1\x1b" "F12", "112"},
+        // Where F1 is ESC [ M, it is F1 and no mouse report takes the keys after it.
+        CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)

@@ -73,6 +73,7 @@ Emulatore::Cella Emulatore::Leggi(int r, int c) const
     letta.glifo = cella.chars[0] == 0 ? " " : Utf8(cella.chars[0]);
     letta.primoPiano = IndiceDi(cella.fg, true);
     letta.sfondo = IndiceDi(cella.bg, false);
+    letta.grassetto = cella.attrs.bold;
     if (cella.attrs.reverse)
         std::swap(letta.primoPiano, letta.sfondo);
     return letta;
@@ -98,26 +99,30 @@ int IndiceColore(int nibble)
     return rgb + ((nibble & 8) ? 8 : 0);
 }
 
-::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, bool utf8, bool cursore)
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta,
+                                           const Terminale &terminale, bool cursore)
 {
     ::testing::AssertionResult esito = ::testing::AssertionSuccess();
     int differenze = 0;
     for (int r = 0; r < righeSchermo; ++r)
         for (int c = 0; c < colonneSchermo; ++c) {
             const Cella &attesa = voluta.celle[r][c];
-            const std::string_view glifo = Glifo(attesa.byte, utf8);
+            const std::string_view glifo = Glifo(attesa.byte, terminale.utf8);
             const std::string testo = glifo.empty() ? std::string(1, attesa.byte) : std::string(glifo);
-            const int primoPiano = IndiceColore(attesa.attributo & 0x0F);
-            const int sfondo = IndiceColore((attesa.attributo >> 4) & 0x0F);
+            const bool otto = terminale.colori < 16;
+            const int primoPiano = IndiceColore(attesa.attributo & (otto ? 0x07 : 0x0F));
+            const int sfondo = IndiceColore((attesa.attributo >> 4) & (otto ? 0x07 : 0x0F));
+            const bool grassetto = otto && (attesa.attributo & 0x08);
             const Emulatore::Cella letta = emulatore.Leggi(r, c);
             // A blank shows only its background.
-            const bool uguale =
-                letta.glifo == testo && letta.sfondo == sfondo && (testo == " " || letta.primoPiano == primoPiano);
+            const bool uguale = letta.glifo == testo && letta.sfondo == sfondo &&
+                                (testo == " " || (letta.primoPiano == primoPiano && letta.grassetto == grassetto));
             if (!uguale && ++differenze <= 10) {
                 if (esito)
                     esito = ::testing::AssertionFailure();
-                esito << "\n(" << r << ", " << c << "): shows [" << letta.glifo << "] " << letta.primoPiano << " on "
-                      << letta.sfondo << ", expected [" << testo << "] " << primoPiano << " on " << sfondo;
+                esito << "\n(" << r << ", " << c << "): shows [" << letta.glifo << "] " << letta.primoPiano
+                      << (letta.grassetto ? " bold" : "") << " on " << letta.sfondo << ", expected [" << testo << "] "
+                      << primoPiano << (grassetto ? " bold" : "") << " on " << sfondo;
             }
         }
     if (differenze > 10)

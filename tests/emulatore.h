@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/griglia.h"
+#include "console/presenta.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ public:
         std::string glifo; // UTF-8
         int primoPiano = -1;
         int sfondo = -1;
+        bool grassetto = false;
     };
     Cella Leggi(int r, int c) const;
     int RigaCursore() const;
@@ -43,6 +45,9 @@ private:
 // The terminal's colour index for a console attribute's nibble.
 int IndiceColore(int nibble);
 
-// The emulator shows exactly the model: every cell's glyph and colours, and
-// the cursor at the model's cursor when `cursore` is set.
-::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, bool utf8, bool cursore);
+// The emulator shows exactly the model as `terminale` can show it: every
+// cell's glyph (UTF-8 or ASCII) and colours (with eight, a bright
+// foreground as bold and a bright background as its normal colour), and the
+// cursor at the model's cursor when `cursore` is set.
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta,
+                                           const Terminale &terminale, bool cursore);

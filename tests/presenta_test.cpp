@@ -20,18 +20,17 @@ protected:
     void Aggiorna(bool cursore)
     {
         std::string bytes;
-        Presenta(griglia, cursore, Terminale{utf8, cancella}, aspetto, mostrato, bytes);
+        Presenta(griglia, cursore, terminale, aspetto, mostrato, bytes);
         emulatore->Ricevi(bytes);
         ++aggiornamenti;
-        EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, utf8, cursore)) << "after update " << aggiornamenti;
+        EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, terminale, cursore)) << "after update " << aggiornamenti;
         EXPECT_EQ(emulatore->cursoreVisibile, cursore);
     }
 
     std::unique_ptr<Emulatore> emulatore = std::make_unique<Emulatore>();
     Mostrato mostrato;
     const Aspetto aspetto = AspettoSchermo();
-    bool utf8 = true;
-    bool cancella = true;
+    Terminale terminale;
     int aggiornamenti = 0;
 };
 
@@ -46,8 +45,12 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         memoria::Azzera();
         emulatore = std::make_unique<Emulatore>();
         mostrato = Mostrato{};
-        utf8 = seme % 3 != 0;
-        cancella = seme % 4 != 0;
+        // Terminals with and without UTF-8, erasing in the colours in force,
+        // erase-characters, sixteen colours.
+        terminale.utf8 = seme % 3 != 0;
+        terminale.cancellaAColori = seme % 4 != 0;
+        terminale.cancellaCaratteri = seme % 5 != 0;
+        terminale.colori = seme % 2 == 0 ? 16 : 8;
         Avvio(seme);
         generatore = GolACaso;
         memoria::tastiera = true;
@@ -132,28 +135,6 @@ TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
         EXPECT_LE(misure[n], misurate[n]) << "update " << n + 1;
 }
 
-TEST(TerminalErase, InTheColoursInForceUnlessGnuScreenSaysOtherwise)
-{
-    const struct {
-        const char *term;
-        bool tmux;
-        bool cancella;
-    } casi[] = {
-        {"xterm-256color", false, true},
-        {"linux", false, true},
-        {"tmux-256color", false, true},
-        {"screen", true, true},
-        {"screen", false, false},
-        {"screen-256color", false, false},
-        {"screen.xterm-256color", false, false},
-        {"screen-256color-bce", false, true},
-        {nullptr, false, true},
-    };
-    for (const auto &caso : casi)
-        EXPECT_EQ(CancellaAColori(caso.term, caso.tmux), caso.cancella)
-            << (caso.term ? caso.term : "(no TERM)") << (caso.tmux ? " in tmux" : "");
-}
-
 // Without erasing in the colours in force, every coloured blank is written.
 TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
 {
@@ -167,7 +148,7 @@ TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
     bytes.erase(pulizia, 4);
     emulatore->Ricevi("\x1b[0m\x1b[2J");
     emulatore->Ricevi(bytes);
-    EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, true, true));
+    EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, Terminale{}, true));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(Terminal, ShowsTheModelWithUtf8Glyphs)
     Svuota();
     Emulatore emulatore;
     emulatore.Ricevi(Inviato());
-    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, Terminale{}, true));
     EXPECT_EQ(emulatore.Leggi(0, 1).glifo, "\u250C");
     EXPECT_TRUE(emulatore.cursoreVisibile);
 }
@@ -76,7 +76,7 @@ TEST_F(Terminal, ShowsTheModelInPlainAsciiWithoutUtf8)
         EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
     Emulatore emulatore;
     emulatore.Ricevi(inviato);
-    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, false, true));
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, Terminale{false}, true));
     EXPECT_EQ(emulatore.Leggi(0, 1).glifo, "+");
     EXPECT_EQ(emulatore.Leggi(5, 5).glifo, "i");
 }
@@ -97,7 +97,7 @@ TEST_F(Terminal, SendsOnlyWhatChanged)
     const std::string inviato = Inviato();
     EXPECT_LT(inviato.size(), 24u) << "one cell and the cursor";
     emulatore.Ricevi(inviato);
-    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, Terminale{}, true));
 }
 
 TEST_F(Terminal, ToneRingsTheBellWithTheCursorHidden)
@@ -109,13 +109,13 @@ TEST_F(Terminal, ToneRingsTheBellWithTheCursorHidden)
     emulatore.Ricevi(Inviato());
     EXPECT_EQ(emulatore.campanelli, 1);
     EXPECT_FALSE(emulatore.cursoreVisibile);
-    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, false));
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, Terminale{}, false));
     Pausa(1);
     Svuota();
     emulatore.Ricevi(Inviato());
     EXPECT_EQ(emulatore.campanelli, 1);
     EXPECT_TRUE(emulatore.cursoreVisibile);
-    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, true, true));
+    EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, Terminale{}, true));
 }
 
 } // namespace

@@ -103,7 +103,7 @@ std::string Schermata::Disegno() const
     return disegno;
 }
 
-Terminale::Terminale(const std::string &comando, int colonne, int righe, const std::string &poi)
+Terminale::Terminale(const std::string &comando, int colonne, int righe, const std::string &poi, bool registra)
 {
     char modello[] = "/tmp/torneo-e2e-XXXXXX";
     if (!mkdtemp(modello))
@@ -112,10 +112,17 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
     socket = cartella + "/tmux";
     // The shell catches Ctrl-C and Ctrl-\, so that it outlives the program
     // to record its status; the program still starts with the default actions.
-    const std::string guscio = "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando + "; echo $? > " +
-                               cartella + "/uscita; stty -g > " + cartella + "/stty-dopo; " + poi + "; exec sleep 600";
+    // When recording, the shell waits for the recording to start.
+    const std::string via = registra ? "while [ ! -e " + cartella + "/via ]; do sleep 0.01; done; " : "";
+    const std::string guscio = via + "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando +
+                               "; echo $? > " + cartella + "/uscita; stty -g > " + cartella + "/stty-dopo; " + poi +
+                               "; exec sleep 600";
     Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
          Virgolette("sh -c " + Virgolette(guscio)));
+    if (registra) {
+        Tmux("pipe-pane -O -t prova " + Virgolette("cat > " + cartella + "/ricevuto"));
+        Esegui("touch " + Virgolette(cartella + "/via"));
+    }
     Tmux("set-hook -g alert-bell " + Virgolette("run-shell " + Virgolette("echo >> " + cartella + "/campanelli")));
 }
 
@@ -131,6 +138,17 @@ std::string Terminale::Tmux(const std::string &argomenti) const
 }
 
 void Terminale::Scrivi(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
+
+void Terminale::Invia(const std::string &bytes)
+{
+    std::string esadecimali;
+    for (unsigned char byte : bytes) {
+        char cifre[4];
+        std::snprintf(cifre, sizeof cifre, " %02x", byte);
+        esadecimali += cifre;
+    }
+    Tmux("send-keys -t prova -H" + esadecimali);
+}
 
 void Terminale::Tasto(const std::string &nome) { Tmux("send-keys -t prova " + nome); }
 
@@ -208,6 +226,8 @@ int Terminale::Uscita(std::chrono::milliseconds limite) const
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
+
+std::string Terminale::Ricevuto() const { return LeggiFile(cartella + "/ricevuto"); }
 
 int Terminale::Campanelli() const
 {

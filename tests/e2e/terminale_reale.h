@@ -37,13 +37,16 @@ public:
     // Starts `comando` through sh in a detached tmux session of the given
     // size. The shell records the terminal's settings before and after it
     // and its exit status, runs `poi`, then keeps the pane open so that the
-    // last screen can still be read.
-    Terminale(const std::string &comando, int colonne = 80, int righe = 27, const std::string &poi = ":");
+    // last screen can still be read. With `registra`, every byte the pane
+    // receives is recorded from the start.
+    Terminale(const std::string &comando, int colonne = 80, int righe = 27, const std::string &poi = ":",
+              bool registra = false);
     ~Terminale();
     Terminale(const Terminale &) = delete;
     Terminale &operator=(const Terminale &) = delete;
 
     void Scrivi(const std::string &testo);   // typed as is
+    void Invia(const std::string &bytes);    // sent to the program byte for byte, escapes included
     void Tasto(const std::string &nome);     // a key by tmux's name: Enter, C-c, C-d
     void Dimensioni(int colonne, int righe); // resizes the window
     Schermata Leggi() const;
@@ -58,6 +61,7 @@ public:
     std::string ImpostazioniPrima() const;
     std::string ImpostazioniDopo() const;
     int Campanelli() const;   // bells rung so far
+    std::string Ricevuto() const; // the bytes recorded so far (see `registra`)
     int PidProgramma() const; // the program's process, child of the pane's shell
 
 private:

@@ -1,10 +1,12 @@
 #include "opzioni.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace {
 
-// A seed: a decimal number from 0 to 4294967295, nothing else.
+// A seed: a decimal number from 0 to 4294967295, nothing else (no sign,
+// no blanks, nothing after it).
 std::optional<std::uint32_t> Seme(const std::string &testo)
 {
     std::uint32_t valore = 0;
@@ -15,43 +17,123 @@ std::optional<std::uint32_t> Seme(const std::string &testo)
     return valore;
 }
 
+struct Opzione {
+    std::string_view lunga;
+    char corta;
+    bool conValore;
+};
+
+const Opzione opzioniNote[] = {
+    {"help", 'h', false},
+    {"version", 'V', false},
+    {"plain", '\0', false},
+    {"seed", 's', true},
+};
+
+// The long option `nome` names, whole or as an unambiguous beginning.
+const Opzione *Lunga(std::string_view nome, std::string &errore)
+{
+    const Opzione *trovata = nullptr;
+    int quante = 0;
+    for (const Opzione &opzione : opzioniNote) {
+        if (opzione.lunga == nome)
+            return &opzione;
+        if (opzione.lunga.substr(0, nome.size()) == nome) {
+            trovata = &opzione;
+            ++quante;
+        }
+    }
+    if (quante == 0 || nome.empty())
+        errore = "opzione sconosciuta: --" + std::string(nome);
+    else if (quante > 1)
+        errore = "opzione ambigua: --" + std::string(nome);
+    return errore.empty() ? trovata : nullptr;
+}
+
+const Opzione *Corta(char lettera)
+{
+    for (const Opzione &opzione : opzioniNote)
+        if (opzione.corta != '\0' && opzione.corta == lettera)
+            return &opzione;
+    return nullptr;
+}
+
+void Applica(const Opzione &opzione, const std::string &valore, Opzioni &opzioni)
+{
+    if (opzione.lunga == "help")
+        opzioni.aiuto = true;
+    else if (opzione.lunga == "version")
+        opzioni.versione = true;
+    else if (opzione.lunga == "plain")
+        opzioni.semplice = true;
+    else if (opzione.lunga == "seed") {
+        opzioni.seme = Seme(valore);
+        if (!opzioni.seme)
+            opzioni.errore = "seme non valido: '" + valore + "' (un numero da 0 a 4294967295)";
+    }
+}
+
 } // namespace
 
+// As GNU programs read theirs: short options bundle (-hV, -s7), long ones
+// may be abbreviated while unambiguous (--see 7) and take their value after
+// '=' or as the next argument, and "--" ends the options.
 Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
 {
     Opzioni opzioni;
+    bool finite = false;
     for (std::size_t n = 0; n < argomenti.size() && opzioni.errore.empty(); ++n) {
         const std::string &argomento = argomenti[n];
-        std::optional<std::string> valoreSeme;
-        if (argomento == "-h" || argomento == "--help") {
-            opzioni.aiuto = true;
-        } else if (argomento == "-V" || argomento == "--version") {
-            opzioni.versione = true;
-        } else if (argomento == "--plain") {
-            opzioni.semplice = true;
-        } else if (argomento == "-s" || argomento == "--seed") {
-            if (n + 1 == argomenti.size())
-                opzioni.errore = "manca il seme dopo " + argomento;
-            else
-                valoreSeme = argomenti[++n];
-        } else if (argomento.rfind("--seed=", 0) == 0) {
-            valoreSeme = argomento.substr(7);
-        } else if (argomento.size() > 2 && argomento.rfind("-s", 0) == 0) {
-            valoreSeme = argomento.substr(2);
-        } else if (!argomento.empty() && argomento[0] == '-') {
-            opzioni.errore = "opzione sconosciuta: " + argomento;
-        } else {
+        const auto valoreSeguente = [&](const std::string &nome, std::string &valore) {
+            if (n + 1 == argomenti.size()) {
+                opzioni.errore = "manca il seme dopo " + nome;
+                return false;
+            }
+            valore = argomenti[++n];
+            return true;
+        };
+        if (finite || argomento.size() < 2 || argomento[0] != '-') {
             opzioni.errore = "argomento inatteso: " + argomento;
-        }
-        if (valoreSeme) {
-            opzioni.seme = Seme(*valoreSeme);
-            if (!opzioni.seme)
-                opzioni.errore = "seme non valido: '" + *valoreSeme + "' (un numero da 0 a 4294967295)";
+        } else if (argomento == "--") {
+            finite = true;
+        } else if (argomento.rfind("--", 0) == 0) {
+            const std::size_t uguale = argomento.find('=');
+            const std::string nome = argomento.substr(2, uguale == std::string::npos ? std::string::npos : uguale - 2);
+            const Opzione *opzione = Lunga(nome, opzioni.errore);
+            if (!opzione)
+                break;
+            std::string valore;
+            if (uguale != std::string::npos && !opzione->conValore)
+                opzioni.errore = "l'opzione --" + std::string(opzione->lunga) + " non vuole un valore";
+            else if (uguale != std::string::npos)
+                valore = argomento.substr(uguale + 1);
+            else if (opzione->conValore && !valoreSeguente("--" + std::string(opzione->lunga), valore))
+                break;
+            if (opzioni.errore.empty())
+                Applica(*opzione, valore, opzioni);
+        } else {
+            // One or more short options; one that takes a value takes the
+            // rest of the argument, or the next one.
+            for (std::size_t k = 1; k < argomento.size() && opzioni.errore.empty(); ++k) {
+                const Opzione *opzione = Corta(argomento[k]);
+                if (!opzione) {
+                    opzioni.errore = std::string("opzione sconosciuta: -") + argomento[k];
+                    break;
+                }
+                std::string valore;
+                if (opzione->conValore) {
+                    if (k + 1 < argomento.size())
+                        valore = argomento.substr(k + 1);
+                    else if (!valoreSeguente(std::string("-") + argomento[k], valore))
+                        break;
+                    k = argomento.size();
+                }
+                Applica(*opzione, valore, opzioni);
+            }
         }
     }
     return opzioni;
 }
-
 std::string Aiuto()
 {
     return "Uso: torneo [OPZIONI]\n"
@@ -64,11 +146,14 @@ std::string Aiuto()
            "      --plain    righe di solo testo anche su un terminale\n"
            "  -h, --help     mostra questo aiuto ed esce\n"
            "  -V, --version  mostra la versione ed esce\n"
+           "Le opzioni corte si possono unire (-hV, -s7), le lunghe abbreviare\n"
+           "finche' non sono ambigue (--see 7); -- chiude le opzioni.\n"
            "\n"
            "Al prompt \"Scegli:\" scrivi un numero e premi Invio:\n"
            "  1 i gironi (QUARTI FINALE), 2 le semifinali, 3 la finale, 0 fine.\n"
            "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
-           "Ctrl-Z sospende. Il seme in uso compare in fondo allo schermo.\n"
+           "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
+           "in fondo allo schermo.\n"
            "\n"
            "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n"
            "il programma scrive righe di testo; NO_COLOR toglie i colori.\n"

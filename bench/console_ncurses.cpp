@@ -89,6 +89,8 @@ void Pausa(int millisecondi)
     napms(millisecondi);
 }
 
+void RidisegnaTutto() { clearok(curscr, TRUE); }
+
 void Svuota() { refresh(); }
 
 bool TastieraTerminale() { return tastiera; }

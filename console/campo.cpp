@@ -90,6 +90,7 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
         return Esito::Continua;
     case 0x04:
     case 0x1A: return campo.riga.empty() ? Esito::Fine : Esito::Continua;
+    case 0x0C: return Esito::Ridisegna;
     case 0x1B: campo.sequenza.assign(1, '\x1b'); return Esito::Continua;
     default: break;
     }
@@ -147,8 +148,13 @@ bool RigaDalCampo(std::string &riga)
     for (;;) {
         Esito esito = Esito::Continua;
         std::size_t presi = 0;
-        while (presi < inAttesa.size() && esito == Esito::Continua)
+        while (presi < inAttesa.size() && esito == Esito::Continua) {
             esito = Tasto(campo, static_cast<unsigned char>(inAttesa[presi++]), sequenzeTasti);
+            if (esito == Esito::Ridisegna) {
+                RidisegnaTutto();
+                esito = Esito::Continua;
+            }
+        }
         inAttesa.erase(0, presi);
         if (esito == Esito::Fine) {
             campo = Campo{};

@@ -20,10 +20,11 @@ struct Campo {
     bool inCarattere = false; // the last byte taken began or continued a character above ASCII
 };
 
-enum class Esito { Continua, Invia, Fine };
+enum class Esito { Continua, Invia, Fine, Ridisegna };
 
 // One key byte: Invia when Enter submits the line, Fine when Ctrl-D (or
-// Ctrl-Z, the Windows habit) ends the input on an empty line. A key that
+// Ctrl-Z, the Windows habit) ends the input on an empty line, Ridisegna when
+// Ctrl-L asks for the whole screen again. A key that
 // sends a sequence types nothing: one of `dichiarate` (the terminal's own,
 // each from its Escape), or one of the xterm family's common forms (CSI and
 // SS3 with parameters, the Linux console's ESC [ [ and a letter, X10 and SGR

@@ -247,6 +247,9 @@ void Pausa(int millisecondi)
     Sleep(static_cast<DWORD>(millisecondi));
 }
 
+// The console keeps what was drawn on it: nothing to show again.
+void RidisegnaTutto() {}
+
 void Svuota()
 {
     if (semplice)

@@ -45,6 +45,9 @@ void PulisciSchermo(); // every cell blank in the current colours, cursor home
 void Tono(int hertz, int millisecondi);
 void Pausa(int millisecondi);
 void Svuota(); // hands what was written so far to the console
+// Forgets what the console shows and shows the whole screen again, as after
+// something else drew on it.
+void RidisegnaTutto();
 
 // Standard input as each backend reads it.
 bool TastieraTerminale(); // a keyboard, read key by key: the program edits the line itself

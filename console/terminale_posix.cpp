@@ -63,8 +63,22 @@ void PreparaResa(const Capacita &terminfo)
     lunghezzaResa = testo.copy(resa, sizeof resa);
 }
 
+// Whether the program is in the terminal's foreground. In the background
+// (stopped and then killed, or started with &) the terminal belongs to
+// someone else: touching it would stop the program again. Async-signal-safe.
+bool InPrimoPiano()
+{
+    const int terminale = terminaleIngresso ? STDIN_FILENO : uscita;
+    const pid_t primoPiano = tcgetpgrp(terminale);
+    return primoPiano < 0 || primoPiano == getpgrp();
+}
+
+// Gives the terminal back as it was found, if it is still ours.
+// Async-signal-safe: the signal handlers use it.
 void Resa()
 {
+    if (!InPrimoPiano())
+        return;
     if (terminaleUscita) {
         ssize_t scritti = write(uscita, resa, lunghezzaResa);
         (void)scritti;
@@ -73,10 +87,12 @@ void Resa()
         tcsetattr(STDIN_FILENO, TCSANOW, &impostazioni);
 }
 
-[[noreturn]] void Fallisci(int errore)
+// A write or read that failed: the terminal back, the reason on standard
+// error, status 1.
+[[noreturn]] void Fallisci(const char *cosa, int errore)
 {
     Resa();
-    const std::string avviso = std::string("torneo: errore di scrittura: ") + std::strerror(errore) + "\n";
+    const std::string avviso = std::string("torneo: errore di ") + cosa + ": " + std::strerror(errore) + "\n";
     ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
     (void)scritti;
     _exit(1);
@@ -95,7 +111,7 @@ void Invia(const std::string &bytes)
             pollfd pronto{uscita, POLLOUT, 0};
             poll(&pronto, 1, -1);
         } else if (errno != EINTR) {
-            Fallisci(errno);
+            Fallisci("scrittura", errno);
         }
     }
 }
@@ -149,9 +165,16 @@ void Ridisegna()
         Consegna(cursoreVoluto, false);
         return;
     }
-    std::string avviso = AvvisoPiccolo(colonne, righe);
-    if (static_cast<int>(avviso.size()) > colonne)
-        avviso = "almeno 80x27, ora " + Misure(colonne, righe);
+    // The longest of these that fits, saying how to quit if it can.
+    const std::string misure = Misure(colonne, righe);
+    std::string avviso;
+    for (const std::string &testo : {AvvisoPiccolo(colonne, righe) + "; Ctrl-C per uscire",
+                                     "almeno 80x27, ora " + misure + "; Ctrl-C per uscire",
+                                     "almeno 80x27, ora " + misure}) {
+        avviso = testo;
+        if (static_cast<int>(avviso.size()) <= colonne)
+            break;
+    }
     if (static_cast<int>(avviso.size()) > colonne)
         avviso.resize(static_cast<std::size_t>(colonne));
     daScrivere += capacita.cursoreNascondibile ? "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
@@ -163,7 +186,8 @@ void Ridisegna()
 void AllaFine(int segnale)
 {
     // Installed with SA_RESETHAND: raised again, the signal takes its
-    // default action once this returns.
+    // default action (a core dump, for some) once this returns. A fault
+    // (SEGV, BUS, FPE, ILL) would come back anyway at the same instruction.
     Resa();
     raise(segnale);
 }
@@ -188,6 +212,35 @@ void Intercetta(int segnale, void (*gestore)(int), int flag)
     sigemptyset(&azione.sa_mask);
     azione.sa_flags = flag;
     sigaction(segnale, &azione, nullptr);
+}
+
+// Every signal whose default action ends the program, and that can be
+// caught, gives the terminal back first. On a stack of its own, so that a
+// stack overflow still gets there.
+void IntercettaLaFine()
+{
+    static char pilaDeiSegnali[64 * 1024];
+    stack_t pila{};
+    pila.ss_sp = pilaDeiSegnali;
+    pila.ss_size = sizeof pilaDeiSegnali;
+    sigaltstack(&pila, nullptr);
+    for (int segnale : {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+                        SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+                        SIGSTKFLT,
+#endif
+#ifdef SIGIO
+                        SIGIO,
+#endif
+#ifdef SIGPWR
+                        SIGPWR,
+#endif
+                       })
+        Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
+#ifdef SIGRTMIN
+    for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale)
+        Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
+#endif
 }
 
 void ImpostaIngresso()
@@ -266,7 +319,9 @@ int Attendi(char *dove, int quanti, int millisecondi, bool ingresso)
         const ssize_t letti = read(STDIN_FILENO, dove, static_cast<std::size_t>(quanti));
         if (letti < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
-        if (letti <= 0)
+        if (letti < 0)
+            Fallisci("lettura", errno); // not the end of input: a directory, a device gone
+        if (letti == 0)
             return 0;
         // While the screen cannot be shown, only the end of input counts.
         if (piccolo && terminaleIngresso) {
@@ -294,7 +349,7 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
     aspetto = suo;
     // A closed descriptor would be taken by the next one opened.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
-        Fallisci(errno);
+        Fallisci("scrittura", errno);
     if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO)
         return false;
     const char *term = std::getenv("TERM");
@@ -334,8 +389,7 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
         }
     }
     ImpostaIngresso();
-    for (int segnale : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        Intercetta(segnale, AllaFine, SA_RESETHAND);
+    IntercettaLaFine();
     if (autoPipe[0] >= 0) {
         Intercetta(SIGTSTP, Segnala, SA_RESTART);
         Intercetta(SIGCONT, Segnala, SA_RESTART);
@@ -343,13 +397,20 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
     }
     daScrivere += presa;
     piccolo = !AbbastanzaGrande(colonne, righe);
-    if (piccolo)
+    if (piccolo) {
+        // Asked to grow to 80x27 (xterm's window operation; VTE terminals
+        // and others honour it too): the resize, if it comes, repaints.
+        daScrivere += "\x1b[8;27;80t";
         Ridisegna();
+    }
     return true;
 }
 
 void ChiudiConsole()
 {
+    // In the background the terminal is someone else's: left alone.
+    if (terminaleUscita && !InPrimoPiano())
+        return;
     // The last update and the terminal given back, in one write.
     if (semplice)
         PresentaRighe(griglia, righeStampate, capacita.utf8, aspetto, daScrivere);
@@ -378,6 +439,8 @@ void Pausa(int millisecondi)
 }
 
 void Svuota() { Consegna(true, false); }
+
+void RidisegnaTutto() { Ridisegna(); }
 
 bool TastieraTerminale() { return terminaleIngresso; }
 

@@ -154,6 +154,16 @@ TEST_F(Prova, MenuBlanksTheFieldBeforeRunningTheLine)
     EXPECT_EQ(campoAlTitolo, "      ");
 }
 
+TEST_F(Prova, CtrlLAsksForTheWholeScreenAndTypesNothing)
+{
+    memoria::tastiera = true;
+    memoria::battute = {"1\x0c" "2\r"};
+    std::string riga;
+    ASSERT_TRUE(RigaDalCampo(riga));
+    EXPECT_EQ(riga, "12");
+    EXPECT_EQ(memoria::ridisegni, 1);
+}
+
 TEST_F(Prova, KeysTypedDuringTheNoticeAreDropped)
 {
     memoria::tastiera = true;

@@ -15,6 +15,7 @@ bool tastiera;
 std::string tasti;
 std::deque<std::string> battute;
 int scarti;
+int ridisegni;
 
 void Azzera()
 {
@@ -27,6 +28,7 @@ void Azzera()
     tasti.clear();
     battute.clear();
     scarti = 0;
+    ridisegni = 0;
     AzzeraIngresso();
 }
 
@@ -76,6 +78,8 @@ void Svuota()
     if (alloSvuotamento)
         alloSvuotamento();
 }
+
+void RidisegnaTutto() { ++ridisegni; }
 
 bool TastieraTerminale() { return tastiera; }
 

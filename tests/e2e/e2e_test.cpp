@@ -440,7 +440,8 @@ class Signal : public ::testing::TestWithParam<Segnale> {};
 
 TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 {
-    Terminale terminale(prima + utf8 + programma, 80, 27, "printf dopo");
+    // No core files from the signals that dump one.
+    Terminale terminale("ulimit -c 0; " + prima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
     // During the notice, when the cursor is hidden.
     terminale.Scrivi("3");
@@ -460,7 +461,17 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 
 INSTANTIATE_TEST_SUITE_P(RealTerminal, Signal,
                          ::testing::Values(Segnale{"Interrupt", SIGINT}, Segnale{"Terminate", SIGTERM},
-                                           Segnale{"Hangup", SIGHUP}, Segnale{"Quit", SIGQUIT}),
+                                           Segnale{"Hangup", SIGHUP}, Segnale{"Quit", SIGQUIT},
+                                           Segnale{"User1", SIGUSR1}, Segnale{"User2", SIGUSR2},
+                                           Segnale{"Alarm", SIGALRM}, Segnale{"VirtualAlarm", SIGVTALRM},
+                                           Segnale{"Profiling", SIGPROF}, Segnale{"Abort", SIGABRT},
+                                           Segnale{"Segfault", SIGSEGV}, Segnale{"BusError", SIGBUS},
+                                           Segnale{"FloatingPoint", SIGFPE}, Segnale{"Illegal", SIGILL},
+                                           Segnale{"Trap", SIGTRAP}, Segnale{"BadSystemCall", SIGSYS},
+                                           Segnale{"CpuLimit", SIGXCPU}, Segnale{"FileSizeLimit", SIGXFSZ},
+                                           Segnale{"Io", SIGIO}, Segnale{"Power", SIGPWR},
+                                           Segnale{"StackFault", SIGSTKFLT}, Segnale{"BrokenPipe", SIGPIPE},
+                                           Segnale{"RealTime", SIGRTMIN}),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(RealTerminal, ASignalIgnoredAtStartStaysIgnored)
@@ -480,12 +491,19 @@ bool LineaDellaMisura(const Schermata &s) { return !s.celle.empty() && s.Testo(0
 // large enough again, the game starts.
 TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 {
-    for (const auto &[colonne, righe] : {std::pair{70, 20}, {79, 27}, {80, 26}}) {
-        const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
-        SCOPED_TRACE(misure);
+    const struct {
+        int colonne, righe;
+        const char *riga; // the longest that fits
+    } casi[] = {
+        {70, 20, "almeno 80x27, ora 70x20; Ctrl-C per uscire"},
+        {79, 27, "torneo: serve un terminale di almeno 80x27 (ora 79x27); Ctrl-C per uscire"},
+        {80, 26, "torneo: serve un terminale di almeno 80x27 (ora 80x26); Ctrl-C per uscire"},
+    };
+    for (const auto &[colonne, righe, riga] : casi) {
+        SCOPED_TRACE(riga);
         Terminale terminale(utf8 + programma, colonne, righe);
         const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
-        EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora " + misure + ")");
+        EXPECT_EQ(Taglia(s.Testo(0)), riga);
         for (int r = 1; r < righe; ++r)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
         terminale.Dimensioni(80, 27);
@@ -494,6 +512,21 @@ TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
         terminale.Tasto("Enter");
         EXPECT_EQ(terminale.Uscita(), 0);
     }
+}
+
+// Too small at start, the terminal is asked for 80x27; tmux cannot resize
+// its pane that way, so the line stays.
+TEST(RealTerminal, TooSmallAtStartAsksForTheSize)
+{
+    Terminale terminale(utf8 + programma, 80, 24, ":", true);
+    const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
+    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire");
+    Attendi(
+        terminale, [&](const Schermata &) { return terminale.Ricevuto().find("\x1b[8;27;80t") != std::string::npos; },
+        "the size request");
+    EXPECT_EQ(Taglia(terminale.Leggi().Testo(0)), Taglia(s.Testo(0)));
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
 }
 
 TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
@@ -582,62 +615,133 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
 
 // Ctrl-Z in an interactive shell: the shell's prompt in its own colours, then
 // fg repaints the screen as it was and the game goes on.
-TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
+// An interactive shell with job control, the program started from it.
+void AvviaDaBash(Terminale &terminale)
 {
-    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     Attendi(
         terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0, 0, 2) == "$ "; }, "the prompt");
     terminale.Scrivi("echo prima; " + utf8 + programma);
     terminale.Tasto("Enter");
     Avvia(terminale);
+}
+
+std::vector<std::string> Righe(const Schermata &s)
+{
+    std::vector<std::string> testi;
+    for (std::size_t r = 0; r < s.celle.size(); ++r)
+        testi.push_back(Taglia(s.Testo(static_cast<int>(r))));
+    return testi;
+}
+
+// The shell's screen: the line before the program is back.
+bool ConPrima(const Schermata &s)
+{
+    const auto testi = Righe(s);
+    return std::find(testi.begin(), testi.end(), "prima") != testi.end();
+}
+
+// Each Ctrl-Z, the first and the later ones, gives the terminal back; each
+// fg brings the screen back as it was.
+TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
+{
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+    AvviaDaBash(terminale);
     Scegli(terminale, "1", " QUARTI di FINALE ");
     terminale.Scrivi("45");
     const Schermata prima = Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "45"; }, "45 in the field");
 
-    terminale.Tasto("C-z");
-    const Schermata fermo = Attendi(
-        terminale,
-        [](const Schermata &s) {
-            for (const auto &riga : s.celle)
-                if (!riga.empty() && riga[0].glifo == "$" && riga[1].glifo == " " && riga.size() > 2 &&
-                    riga[2].glifo == " ")
-                    return true;
-            return false;
-        },
-        "the shell's prompt");
-    const auto righe = [](const Schermata &s) {
-        std::vector<std::string> testi;
-        for (std::size_t r = 0; r < s.celle.size(); ++r)
-            testi.push_back(Taglia(s.Testo(static_cast<int>(r))));
-        return testi;
-    };
-    const auto conPrima = [&](const Schermata &s) {
-        const auto testi = righe(s);
-        return std::find(testi.begin(), testi.end(), "prima") != testi.end();
-    };
-    EXPECT_TRUE(conPrima(fermo)) << "the shell's earlier lines\n" << fermo.Disegno();
-    EXPECT_TRUE(fermo.cursoreVisibile);
-    for (const auto &riga : fermo.celle)
-        for (const reale::Cella &cella : riga)
-            EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours: " << cella.glifo;
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE("stop " + std::to_string(volta));
+        terminale.Tasto("C-z");
+        const Schermata fermo = Attendi(
+            terminale,
+            [](const Schermata &s) {
+                return ConPrima(s) && s.celle[s.rigaCursore][0].glifo == "$" && s.colonnaCursore == 2;
+            },
+            "the shell's prompt");
+        EXPECT_TRUE(ConPrima(fermo)) << "the shell's earlier lines\n" << fermo.Disegno();
+        EXPECT_TRUE(fermo.cursoreVisibile);
+        for (const auto &riga : fermo.celle)
+            for (const reale::Cella &cella : riga)
+                EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours: " << cella.glifo;
 
-    terminale.Scrivi("fg");
-    terminale.Tasto("Enter");
-    const Schermata dopo = Attendi(
-        terminale, [](const Schermata &s) { return SchermataPrincipale(s) || s.Testo(23, 72, 2) == "45"; },
-        "the repaint");
-    StessaSchermata(Attendi(
-                        terminale,
-                        [](const Schermata &s) { return s.celle.size() == 27 && s.Testo(23, 72, 2) == "45"; },
-                        "the field's text"),
-                    prima);
-    (void)dopo;
+        terminale.Scrivi("fg");
+        terminale.Tasto("Enter");
+        StessaSchermata(Attendi(
+                            terminale,
+                            [](const Schermata &s) {
+                                return s.celle.size() == 27 && s.Testo(23, 72, 2) == "45" && s.cursoreVisibile;
+                            },
+                            "the repaint with the field's text"),
+                        prima);
+    }
     terminale.Tasto("C-u");
     Scegli(terminale, "2", " SEMIFINALI ");
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
-    Attendi(terminale, conPrima, "the shell again");
+    Attendi(terminale, ConPrima, "the shell again");
+}
+
+// Stopped, then killed from the shell: the terminal is the shell's by then,
+// so the program leaves it alone and ends at once rather than stopping again
+// on it.
+TEST(RealTerminal, KilledWhileStoppedEnds)
+{
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+    AvviaDaBash(terminale);
+    terminale.Tasto("C-z");
+    Attendi(terminale, ConPrima, "the shell's prompt");
+    terminale.Scrivi("kill %1");
+    terminale.Tasto("Enter");
+    terminale.Scrivi("jobs; echo fatto");
+    terminale.Tasto("Enter");
+    const Schermata s = Attendi(
+        terminale,
+        [](const Schermata &s) {
+            const auto testi = Righe(s);
+            return std::find(testi.begin(), testi.end(), "fatto") != testi.end();
+        },
+        "the shell's answer");
+    const std::string tutto = s.Disegno();
+    EXPECT_NE(tutto.find("Terminated"), std::string::npos) << tutto;
+    EXPECT_EQ(tutto.find("Stopped (tty output)"), std::string::npos) << tutto;
+}
+
+// Ctrl-L after another program wrote over the screen: every cell back.
+TEST(RealTerminal, CtrlLRepaintsTheWholeScreen)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
+    terminale.ScriviSulTerminale("\x1b[0m\x1b[5;10Hun altro programma\x1b[41m scrive qui\r\n\r\n");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(4).find("un altro programma") != std::string::npos; },
+        "the other program's text");
+    terminale.Tasto("C-l");
+    StessaSchermata(Attendi(
+                        terminale,
+                        [](const Schermata &s) {
+                            return s.Testo(4).find("un altro programma") == std::string::npos && s.rigaCursore == 23 &&
+                                   s.colonnaCursore == 72;
+                        },
+                        "the repaint"),
+                    gironi);
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+// Input that cannot be read is no end of input: the terminal back, the
+// reason, status 1.
+TEST(RealTerminal, ADirectoryAsInputIsAReadError)
+{
+    Terminale terminale(prima + utf8 + programma + " < /", 80, 27, "printf dopo");
+    EXPECT_EQ(terminale.Uscita(), 1);
+    const Schermata s = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(1).find("torneo:") != std::string::npos; }, "the message");
+    EXPECT_EQ(Taglia(s.Testo(1)), "torneo: errore di lettura: Is a directory");
+    EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 
 TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
@@ -647,7 +751,7 @@ TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
     const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
     terminale.Dimensioni(60, 20);
     const Schermata piccolo = Attendi(terminale, LineaDellaMisura, "the line about the size");
-    EXPECT_EQ(Taglia(piccolo.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 60x20)");
+    EXPECT_EQ(Taglia(piccolo.Testo(0)), "almeno 80x27, ora 60x20; Ctrl-C per uscire");
     terminale.Dimensioni(80, 27);
     StessaSchermata(Attendi(
                         terminale, [](const Schermata &s) { return s.celle.size() == 27 && SchermataPrincipale(s); },
@@ -768,7 +872,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoComando{"UnknownOption", "--colori", 2, "",
                     "torneo: opzione sconosciuta: --colori\nprova 'torneo --help'\n"},
         CasoComando{"UnknownShort", "-x", 2, "", "torneo: opzione sconosciuta: -x\nprova 'torneo --help'\n"},
-        CasoComando{"Argument", "partita", 2, "", "torneo: argomento inatteso: partita\nprova 'torneo --help'\n"}),
+        CasoComando{"Argument", "partita", 2, "", "torneo: argomento inatteso: partita\nprova 'torneo --help'\n"},
+        // GNU conventions: bundles, abbreviations, the end of the options.
+        CasoComando{"Bundled", "-hV", 0, "Uso: torneo [OPZIONI]\n", ""},
+        CasoComando{"BundledWithASeed", "-Vs7", 0, "torneo " TORNEO_VERSIONE "\n", ""},
+        CasoComando{"LongAbbreviated", "--see 7", 0, "", ""},
+        CasoComando{"LongAbbreviatedJoined", "--se=7 --pl", 0, "", ""},
+        CasoComando{"EndOfOptions", "-s 7 --", 0, "", ""},
+        CasoComando{"NothingAfterTheEnd", "-- -s 7", 2, "",
+                    "torneo: argomento inatteso: -s\nprova 'torneo --help'\n"},
+        CasoComando{"UnknownInABundle", "-hx", 2, "", "torneo: opzione sconosciuta: -x\nprova 'torneo --help'\n"},
+        CasoComando{"ValueForAFlag", "--plain=1", 2, "",
+                    "torneo: l'opzione --plain non vuole un valore\nprova 'torneo --help'\n"},
+        CasoComando{"SeedTrailing", "--seed 7x", 2, "",
+                    "torneo: seme non valido: '7x' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedSign", "--seed +7", 2, "",
+                    "torneo: seme non valido: '+7' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
+        CasoComando{"SeedBlank", "--seed ' 7'", 2, "",
+                    "torneo: seme non valido: ' 7' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST(NotATerminal, PrintsTheGameAsLinesOfText)

@@ -150,6 +150,14 @@ void Terminale::Invia(const std::string &bytes)
     Tmux("send-keys -t prova -H" + esadecimali);
 }
 
+void Terminale::ScriviSulTerminale(const std::string &bytes)
+{
+    std::string tty = Tmux("display -p -t prova '#{pane_tty}'");
+    while (!tty.empty() && tty.back() == '\n')
+        tty.pop_back();
+    std::ofstream(tty, std::ios::binary) << bytes;
+}
+
 void Terminale::Tasto(const std::string &nome) { Tmux("send-keys -t prova " + nome); }
 
 void Terminale::Dimensioni(int colonne, int righe)

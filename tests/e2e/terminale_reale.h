@@ -47,6 +47,7 @@ public:
 
     void Scrivi(const std::string &testo);   // typed as is
     void Invia(const std::string &bytes);    // sent to the program byte for byte, escapes included
+    void ScriviSulTerminale(const std::string &bytes); // written to the terminal by another process
     void Tasto(const std::string &nome);     // a key by tmux's name: Enter, C-c, C-d
     void Dimensioni(int colonne, int righe); // resizes the window
     Schermata Leggi() const;

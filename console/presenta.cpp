@@ -295,3 +295,23 @@ std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
 {
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
 }
+
+std::string AvvisoTroppoPiccolo(int colonne, int righe, bool adattato)
+{
+    const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
+    const std::string intero = "torneo: serve un terminale di almeno 80x27 (ora " + misure + ")";
+    if (!adattato)
+        return intero;
+    // The longest of these that fits, saying how to quit if it can.
+    std::string avviso;
+    for (const std::string &testo :
+         {intero + "; Ctrl-C per uscire", "almeno 80x27, ora " + misure + "; Ctrl-C per uscire",
+          "almeno 80x27, ora " + misure}) {
+        avviso = testo;
+        if (static_cast<int>(avviso.size()) <= colonne)
+            break;
+    }
+    if (static_cast<int>(avviso.size()) > colonne)
+        avviso.resize(static_cast<std::size_t>(std::max(colonne, 0)));
+    return avviso;
+}

@@ -62,3 +62,9 @@ void Dimentica(Mostrato &mostrato);
 // in force.
 void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
               Mostrato &mostrato, std::string &uscita);
+
+// What a terminal of `colonne` x `righe`, too small for the screen, is told:
+// the whole line (for standard error), or with `adattato` the longest of
+// its forms that fits the terminal's width, saying how to quit if it can,
+// cut if none does.
+std::string AvvisoTroppoPiccolo(int colonne, int righe, bool adattato);

@@ -1,4 +1,4 @@
-// The screen layer drawing into the screen model: on POSIX terminals and in
+// The screen layer drawing into the screen model: for every backend, and in
 // the tests.
 #include "console/griglia.h"
 #include "console/schermo.h"

@@ -29,9 +29,10 @@ const std::string eseguibile = std::getenv("TORNEO_COMMAND") ? std::getenv("TORN
 // The tests' tournament: the seed the expected main screen shows.
 const std::string programma = eseguibile + " --seed 2026";
 const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
-// The Windows program under Wine: the Windows console keeps no alternate
-// screen and shows the cursor wherever Wine puts it, so those checks are
-// for the POSIX program alone.
+// The POSIX program, or the Windows one under Wine. Every test runs for
+// both; a test of what only one of them does (signals, job control,
+// locales, resizing, which Wine's console does not pass on) says so and
+// skips for the other.
 const bool posix = std::getenv("TORNEO_COMMAND") == nullptr;
 
 // The console attributes as the terminal's colours: foreground, background.
@@ -159,31 +160,25 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
     Terminale terminale(utf8 + programma);
     Schermata s = Avvia(terminale);
     ControllaSchermo(s, SchermataAttesa());
-    if (posix) {
-        EXPECT_EQ(s.rigaCursore, 23);
-        EXPECT_EQ(s.colonnaCursore, 72);
-    }
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 72);
     EXPECT_TRUE(s.cursoreVisibile);
 
     // A number that runs nothing: shown in the field in the screen colours,
     // then gone, with the cursor back at the input cell and row 24 untouched.
     terminale.Scrivi("7");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7" && (!posix || s.colonnaCursore == 73); },
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7" && s.colonnaCursore == 73; },
         "the 7 in the field");
     EXPECT_TRUE(StessiColori(s.celle[23][72], 0x9F));
-    if (posix) {
-        EXPECT_EQ(s.colonnaCursore, 73);
-    }
+    EXPECT_EQ(s.colonnaCursore, 73);
     terminale.Tasto("Enter");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " " && (!posix || s.colonnaCursore == 72); },
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " " && s.colonnaCursore == 72; },
         "the field blank again");
     ControllaSchermo(s, SchermataAttesa());
-    if (posix) {
-        EXPECT_EQ(s.rigaCursore, 23);
-        EXPECT_EQ(s.colonnaCursore, 72);
-    }
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 72);
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
     EXPECT_EQ(terminale.Uscita(), 0);
@@ -326,15 +321,11 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
     ASSERT_EQ(durante.Testo(21, 6, static_cast<int>(atteso.size())), atteso);
     for (int c = 6; c < 6 + static_cast<int>(atteso.size()); ++c)
         EXPECT_TRUE(StessiColori(durante.celle[21][c], 0xFC)) << "column " << c;
-    if (posix) {
-        EXPECT_FALSE(durante.cursoreVisibile) << "no input is read during the notice";
-    }
+    EXPECT_FALSE(durante.cursoreVisibile) << "no input is read during the notice";
 
     const Schermata dopo = Attendi(
         terminale,
-        [&](const Schermata &s) {
-            return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 && (s.cursoreVisibile || !posix);
-        },
+        [&](const Schermata &s) { return s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 && s.cursoreVisibile; },
         "the notice gone");
     const auto durata = std::chrono::steady_clock::now() - inizio;
     EXPECT_GE(durata, std::chrono::milliseconds(2400));
@@ -370,7 +361,7 @@ void ControllaRestituzione(const Terminale &terminale)
 {
     // The shell may say first how the program ended ("Terminated").
     const auto riga = [](const Schermata &s) {
-        for (int r = posix ? 1 : 0; r < static_cast<int>(s.celle.size()); ++r)
+        for (int r = 1; r < static_cast<int>(s.celle.size()); ++r)
             if (s.Testo(r, 0, 4) == "dopo")
                 return r;
         return -1;
@@ -380,9 +371,7 @@ void ControllaRestituzione(const Terminale &terminale)
         "the shell's text after the program");
     const int dopo = riga(s);
     ASSERT_GE(dopo, 0);
-    if (posix) {
-        EXPECT_EQ(Taglia(s.Testo(0)), "prima") << "the lines before the program are back";
-    }
+    EXPECT_EQ(Taglia(s.Testo(0)), "prima") << "the lines before the program are back";
     EXPECT_EQ(Taglia(s.Testo(dopo)), "dopo");
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(s.celle[dopo][c].primoPiano, -1) << "column " << c;
@@ -428,11 +417,15 @@ INSTANTIATE_TEST_SUITE_P(RealTerminal, Ending,
                          [](const auto &info) { return std::string(info.param.nome); });
 
 // Ended by a signal: the terminal as it was found, and the status the shell
-// expects of that signal.
+// expects of that signal. The Windows program knows Ctrl-C alone, and ends
+// with the status a Windows program has after it, STATUS_CONTROL_C_EXIT,
+// which Wine hands the shell as its low byte.
 struct Segnale {
     const char *nome;
     int numero;
 };
+
+const int statoCtrlCWindows = 0xC000013A & 0xFF;
 
 void PrintTo(const Segnale &segnale, std::ostream *uscita) { *uscita << segnale.nome; }
 
@@ -440,6 +433,9 @@ class Signal : public ::testing::TestWithParam<Segnale> {};
 
 TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 {
+    const int segnale = GetParam().numero;
+    if (!posix && segnale != SIGINT)
+        GTEST_SKIP() << "a POSIX signal";
     // No core files from the signals that dump one.
     Terminale terminale("ulimit -c 0; " + prima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
@@ -448,14 +444,13 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
     terminale.Tasto("Enter");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
-    const int segnale = GetParam().numero;
     if (segnale == SIGINT)
         terminale.Tasto("C-c");
     else if (segnale == SIGQUIT)
         terminale.Tasto("C-\\\\");
     else
         ASSERT_EQ(kill(terminale.PidProgramma(), segnale), 0);
-    EXPECT_EQ(terminale.Uscita(), 128 + segnale);
+    EXPECT_EQ(terminale.Uscita(), posix ? 128 + segnale : statoCtrlCWindows);
     ControllaRestituzione(terminale);
 }
 
@@ -476,6 +471,8 @@ INSTANTIATE_TEST_SUITE_P(RealTerminal, Signal,
 
 TEST(RealTerminal, ASignalIgnoredAtStartStaysIgnored)
 {
+    if (!posix)
+        GTEST_SKIP() << "a POSIX signal";
     Terminale terminale("trap '' TERM; " + utf8 + programma);
     Avvia(terminale);
     ASSERT_EQ(kill(terminale.PidProgramma(), SIGTERM), 0);
@@ -491,6 +488,8 @@ bool LineaDellaMisura(const Schermata &s) { return !s.celle.empty() && s.Testo(0
 // large enough again, the game starts.
 TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 {
+    if (!posix)
+        GTEST_SKIP() << "Wine's console does not pass a resized terminal on";
     const struct {
         int colonne, righe;
         const char *riga; // the longest that fits
@@ -518,6 +517,8 @@ TEST(RealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 // its pane that way, so the line stays.
 TEST(RealTerminal, TooSmallAtStartAsksForTheSize)
 {
+    if (!posix)
+        GTEST_SKIP() << "the POSIX program asks the terminal";
     Terminale terminale(utf8 + programma, 80, 24, ":", true);
     const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
     EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire");
@@ -529,12 +530,35 @@ TEST(RealTerminal, TooSmallAtStartAsksForTheSize)
     EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
 }
 
+// Started too small, the line fitted to the width and a wait, which Ctrl-D
+// ends, the terminal given back.
 TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
 {
-    Terminale terminale(utf8 + programma, 40, 10);
-    Attendi(terminale, LineaDellaMisura, "the line about the size");
-    terminale.Tasto("C-d");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    for (const auto &[colonne, righe, linea] :
+         {std::tuple{80, 24, "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire"},
+          std::tuple{40, 10, "almeno 80x27, ora 40x10"}}) {
+        SCOPED_TRACE(linea);
+        Terminale terminale(prima + utf8 + programma, colonne, righe, "printf dopo");
+        const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
+        EXPECT_EQ(Taglia(s.Testo(0)), linea);
+        for (int r = 1; r < righe; ++r)
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        terminale.Tasto("C-d");
+        EXPECT_EQ(terminale.Uscita(), 0);
+        ControllaRestituzione(terminale);
+    }
+}
+
+// Nobody at a keyboard to make the window larger: the line goes to standard
+// error, and the status is 1.
+TEST(RealTerminal, TooSmallWithoutAKeyboardIsToldOnStandardError)
+{
+    Terminale terminale(prima + "echo 0 | " + utf8 + programma, 80, 24, "printf dopo");
+    EXPECT_EQ(terminale.Uscita(), 1);
+    const Schermata s = Attendi(
+        terminale, [](const Schermata &s) { return s.celle.size() > 2 && s.Testo(2, 0, 4) == "dopo"; }, "dopo");
+    EXPECT_EQ(Taglia(s.Testo(0)), "prima");
+    EXPECT_EQ(Taglia(s.Testo(1)), "torneo: serve un terminale di almeno 80x27 (ora 80x24)");
 }
 
 // Keys the terminal would echo or turn into scrolling: Enter during the
@@ -553,15 +577,12 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
     const Schermata s = Attendi(
         terminale,
         [](const Schermata &s) {
-            return s.celle.size() == 27 && s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 &&
-                   (s.cursoreVisibile || !posix);
+            return s.celle.size() == 27 && s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 && s.cursoreVisibile;
         },
         "the notice gone", std::chrono::seconds(10));
     ControllaSchermo(s, SchermataAttesa());
-    if (posix) {
-        EXPECT_EQ(s.rigaCursore, 23);
-        EXPECT_EQ(s.colonnaCursore, 72);
-    }
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 72);
 
     terminale.Scrivi("1\r2\r3\r");
     const Schermata finale = Attendi(
@@ -584,16 +605,13 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
     Avvia(terminale);
     terminale.Scrivi("12345678901234567890");
     const Schermata s = Attendi(
-        terminale,
-        [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890" && (!posix || s.colonnaCursore == 78); },
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890" && s.colonnaCursore == 78; },
         "the last six in the field");
     auto attese = SchermataAttesa();
     attese[23].replace(attese[23].find("Scegli: ") + 9, 6, "567890");
     ControllaSchermo(s, attese);
-    if (posix) {
-        EXPECT_EQ(s.rigaCursore, 23);
-        EXPECT_EQ(s.colonnaCursore, 78);
-    }
+    EXPECT_EQ(s.rigaCursore, 23);
+    EXPECT_EQ(s.colonnaCursore, 78);
 
     terminale.Tasto("C-u");
     terminale.Scrivi("13");
@@ -644,6 +662,8 @@ bool ConPrima(const Schermata &s)
 // fg brings the screen back as it was.
 TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
 {
+    if (!posix)
+        GTEST_SKIP() << "POSIX job control";
     Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     AvviaDaBash(terminale);
     Scegli(terminale, "1", " QUARTI di FINALE ");
@@ -688,6 +708,8 @@ TEST(RealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
 // on it.
 TEST(RealTerminal, KilledWhileStoppedEnds)
 {
+    if (!posix)
+        GTEST_SKIP() << "POSIX job control";
     Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     AvviaDaBash(terminale);
     terminale.Tasto("C-z");
@@ -746,6 +768,8 @@ TEST(RealTerminal, ADirectoryAsInputIsAReadError)
 
 TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
 {
+    if (!posix)
+        GTEST_SKIP() << "Wine's console does not pass a resized terminal on";
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
     const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
@@ -766,17 +790,26 @@ TEST(RealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
     EXPECT_EQ(terminale.Uscita(), 0);
 }
 
+// Output lost is never lost in silence: a full disk, a closed output.
 TEST(RealTerminal, WriteFailureIsToldWithStatusOne)
 {
-    Terminale terminale(utf8 + programma + " > /dev/full");
-    EXPECT_EQ(terminale.Uscita(), 1);
-    const Schermata s = terminale.Leggi();
-    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: errore di scrittura: No space left on device");
-    EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+    // The reason in the system's words: Wine's differ from the C library's.
+    for (const auto &[redirezione, motivo] :
+         {std::pair{" > /dev/full", posix ? "No space left on device" : "Disk full."},
+          {" >&-", posix ? "Bad file descriptor" : "Invalid handle."}}) {
+        SCOPED_TRACE(redirezione);
+        Terminale terminale(utf8 + programma + redirezione);
+        EXPECT_EQ(terminale.Uscita(), 1);
+        const Schermata s = terminale.Leggi();
+        EXPECT_EQ(Taglia(s.Testo(0)), std::string("torneo: errore di scrittura: ") + motivo);
+        EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+    }
 }
 
 TEST(RealTerminal, WithoutUtf8TheFrameIsPlainAscii)
 {
+    if (!posix)
+        GTEST_SKIP() << "the POSIX locale";
     Terminale terminale("LANG=C LC_ALL=C " + programma);
     const Schermata s = Avvia(terminale);
     EXPECT_EQ(s.Testo(0), " +" + std::string(76, '-') + "+ ");
@@ -799,7 +832,8 @@ namespace {
 std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento);
 
 // The program with `argomenti`, `ingresso` on its standard input: its
-// standard output, standard error and status.
+// standard output, standard error and status. The Windows program's lines
+// end in CRLF, as Windows text files do; read without the CR.
 struct Esito {
     std::string uscita, errori;
     int stato;
@@ -810,10 +844,9 @@ Esito Esegui(const std::string &argomenti, const std::string &ingresso = "", con
     char modello[] = "/tmp/torneo-errori-XXXXXX";
     const int file = mkstemp(modello);
     close(file);
-    const auto [uscita, stato] =
-        InUnaPipe("printf '%s' " + reale::Virgolette(ingresso) + " | LANG=C.UTF-8 LC_ALL=C.UTF-8 " + ambiente + " " +
-                      eseguibile + " " + argomenti + " 2> " + modello,
-                  false);
+    auto [uscita, stato] = InUnaPipe("printf '%s' " + reale::Virgolette(ingresso) + " | LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+                                         ambiente + " " + eseguibile + " " + argomenti + " 2> " + modello,
+                                     false);
     std::string errori;
     if (FILE *letto = std::fopen(modello, "r")) {
         for (int c = std::fgetc(letto); c != EOF; c = std::fgetc(letto))
@@ -821,6 +854,10 @@ Esito Esegui(const std::string &argomenti, const std::string &ingresso = "", con
         std::fclose(letto);
     }
     std::remove(modello);
+    if (!posix) {
+        std::erase(uscita, '\r');
+        std::erase(errori, '\r');
+    }
     return {uscita, errori, stato};
 }
 
@@ -894,6 +931,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NotATerminal, PrintsTheGameAsLinesOfText)
 {
+    if (!posix)
+        GTEST_SKIP() << "the POSIX locale's glyphs; the Windows program's lines are checked against these below";
     // Refusals, the stages, a re-show, all on one line, into a pipe.
     const Esito esito = Esegui("--seed 2026", "3 2 1 2 3 1 0\n");
     EXPECT_EQ(esito.stato, 0);
@@ -946,8 +985,7 @@ TEST(NotATerminal, WindowsPrintsTheSameLinesForASeed)
     const auto linux = InUnaPipe("printf " + reale::Virgolette(partita) + " | LANG=C LC_ALL=C " +
                                      std::string(TORNEO_BINARY) + " --seed 1767225600",
                                  false);
-    auto windows = Esegui("--seed 1767225600", partita);
-    std::erase(windows.uscita, '\r');
+    const auto windows = Esegui("--seed 1767225600", partita);
     EXPECT_EQ(windows.stato, 0);
     EXPECT_GT(linux.first.size(), 1000u);
     EXPECT_EQ(windows.uscita, linux.first);
@@ -1003,6 +1041,8 @@ void ControllaSenzaColori(const Schermata &s)
 
 TEST(RealTerminal, NoColorDrawsInReverseVideoAndDefaultColours)
 {
+    if (!posix)
+        GTEST_SKIP() << "NO_COLOR is read by the POSIX program";
     Terminale terminale("NO_COLOR=1 " + utf8 + programma);
     ControllaSenzaColori(Avvia(terminale));
     terminale.Scrivi("0");
@@ -1179,6 +1219,8 @@ std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento)
 
 TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
 {
+    if (!posix)
+        GTEST_SKIP() << "a POSIX non-blocking pipe";
     // The same seed, so the same tournament.
     const std::string comando =
         "printf '1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 0\\n' | env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
@@ -1193,6 +1235,8 @@ TEST(NotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
 
 TEST(NotATerminal, TheClockSeedsTheTournament)
 {
+    if (!posix)
+        GTEST_SKIP() << "faketime preloads into POSIX programs";
     // faketime -f: a frozen clock (without it the clock runs on from the
     // given time, and may pass into the next second).
     const auto partita = [](const char *quando) {

@@ -438,6 +438,7 @@ bool PrendiBuffer(Sequenze sequenze)
             Verifica(InviaTesto(attivo, Utf16(presa)));
         if (SetConsoleActiveScreenBuffer(proprio)) {
             GetConsoleCursorInfo(proprio, &cursore);
+            mostrato.cursoreVisibile = cursore.bVisible ? 1 : 0;
             CONSOLE_SCREEN_BUFFER_INFO info;
             coloriConsole = GetConsoleScreenBufferInfo(proprio, &info) ? info.wAttributes : 0x07;
             return true;

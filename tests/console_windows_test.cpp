@@ -188,7 +188,7 @@ TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
     ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
     Chiamate();
     Svuota();
-    EXPECT_EQ(Chiamate(), 3u) << "the cells, the cursor placed and shown";
+    EXPECT_EQ(Chiamate(), 2u) << "the cells, the cursor placed";
     EXPECT_TRUE(MostraIlModello(true));
 
     gotoRC(10, 40);
@@ -292,7 +292,7 @@ TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_EQ(UltimoTesto(), L"\x1b[?1049h");
     Svuota();
-    EXPECT_EQ(Chiamate(), 3u);
+    EXPECT_EQ(Chiamate(), 2u);
     EXPECT_TRUE(MostraIlModello(true));
     ChiudiConsole();
     EXPECT_EQ(Chiamate(), 1u);

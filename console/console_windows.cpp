@@ -461,6 +461,8 @@ unsigned long ChiamateConsole() { return chiamate; }
 
 std::wstring UltimoTesto() { return ultimoTesto; }
 
+void FineDallaConsole(unsigned long evento) { AllaFine(evento); }
+
 bool ApriConsole(bool soloTesto, const Aspetto &suo)
 {
     std::lock_guard blocco(sezione);

@@ -18,3 +18,7 @@ unsigned long ChiamateConsole();
 
 // What the last call that wrote text sent.
 std::wstring UltimoTesto();
+
+// The handler the system calls on its own thread at Ctrl-C, Ctrl-Break and
+// the closing of the window, with that event's number (wincon.h).
+void FineDallaConsole(unsigned long evento);

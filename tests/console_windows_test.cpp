@@ -12,7 +12,9 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,8 +130,8 @@ protected:
                 const CHAR_INFO &trovata = celle[static_cast<std::size_t>(c)];
                 if (trovata.Char.UnicodeChar != Unicode(voluta.byte) || trovata.Attributes != voluta.attributo)
                     return ::testing::AssertionFailure()
-                           << "row " << r << ", column " << c << ": U+" << std::hex << int(trovata.Char.UnicodeChar) << "/"
-                           << trovata.Attributes << ", expected U+" << int(Unicode(voluta.byte)) << "/"
+                           << "row " << r << ", column " << c << ": U+" << std::hex << int(trovata.Char.UnicodeChar)
+                           << "/" << trovata.Attributes << ", expected U+" << int(Unicode(voluta.byte)) << "/"
                            << voluta.attributo;
             }
         }
@@ -315,4 +317,58 @@ TEST_F(WindowsConsole, PlainLinesOneWriteAnUpdate)
     ControllaRestituzione(L"");
 }
 
+// Ctrl-Break and closing the window: the system calls the console handler
+// on a thread of its own while the program waits for keys. The program, a
+// child of the test on the same console, gives the console back and ends
+// with STATUS_CONTROL_C_EXIT. (Ctrl-C itself is typed at the program in the
+// end-to-end tests; Wine's console cannot send the other two.)
+TEST_F(WindowsConsole, TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC)
+{
+    wchar_t eseguibile[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, eseguibile, MAX_PATH), 0u);
+    for (const DWORD evento : {CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
+        SCOPED_TRACE(evento == CTRL_BREAK_EVENT ? "Ctrl-Break" : "closing the window");
+        const std::wstring segno = Segna(uscita);
+        std::wstring comando = L"\"" + std::wstring(eseguibile) + L"\" --gtest_filter=WindowsConsoleChild.*";
+        SetEnvironmentVariableW(L"TORNEO_EVENTO", std::to_wstring(evento).c_str());
+        STARTUPINFOW avvio{};
+        avvio.cb = sizeof avvio;
+        PROCESS_INFORMATION figlio{};
+        const BOOL partito =
+            CreateProcessW(nullptr, comando.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &avvio, &figlio);
+        SetEnvironmentVariableW(L"TORNEO_EVENTO", nullptr);
+        ASSERT_TRUE(partito);
+        const bool finito = WaitForSingleObject(figlio.hProcess, 10000) == WAIT_OBJECT_0;
+        EXPECT_TRUE(finito) << "still running";
+        if (!finito)
+            TerminateProcess(figlio.hProcess, 1);
+        DWORD stato = 0;
+        GetExitCodeProcess(figlio.hProcess, &stato);
+        EXPECT_EQ(stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+        CloseHandle(figlio.hProcess);
+        CloseHandle(figlio.hThread);
+        ControllaRestituzione(segno);
+    }
+}
+
 } // namespace
+
+// The program for the test above: the screen shown, the handler called on
+// another thread, and a wait for keys that only the end of the process ends.
+TEST(WindowsConsoleChild, ShowsTheScreenAndWaits)
+{
+    const char *evento = std::getenv("TORNEO_EVENTO");
+    if (!evento)
+        GTEST_SKIP() << "run by TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC";
+    ConsoleSequenze(Sequenze::rifiutate);
+    AzzeraGriglia();
+    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    Avvio(2026);
+    gotoRC(23, 72);
+    Svuota();
+    std::thread([evento] { FineDallaConsole(std::strtoul(evento, nullptr, 10)); }).detach();
+    char tasti[16];
+    while (LeggiIngresso(tasti, sizeof tasti, -1) != 0) {
+    }
+    ADD_FAILURE() << "the input ended first";
+}

@@ -3,16 +3,12 @@
 #include "console/campo.h"
 #include "console/presenta.h"
 #include "tests/emulatore.h"
+#include "tests/partita_a_caso.h"
 #include "tests/prova.h"
 
-#include <random>
 #include <sstream>
 
 namespace {
-
-std::mt19937 caso;
-
-int GolACaso() { return static_cast<int>(caso() >> 1); }
 
 class Presentation : public Prova {
 protected:
@@ -41,8 +37,7 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
 {
     for (unsigned seme = 1; seme <= 60 && !HasFailure(); ++seme) {
         SCOPED_TRACE("seed " + std::to_string(seme));
-        caso.seed(seme);
-        memoria::Azzera();
+        PartitaACaso(seme);
         emulatore = std::make_unique<Emulatore>();
         mostrato = Mostrato{};
         // Terminals with and without UTF-8, erasing in the colours in force,
@@ -51,21 +46,8 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         terminale.cancellaAColori = seme % 4 != 0;
         terminale.cancellaCaratteri = seme % 5 != 0;
         terminale.colori = seme % 2 == 0 ? 16 : 8;
-        Avvio(seme);
-        generatore = GolACaso;
-        memoria::tastiera = true;
-        const char tasti[] = "0123456789 \r\x7f\x15\x1b[A\x08x";
-        for (int battuta = 0; battuta < 30; ++battuta) {
-            std::string testo;
-            for (int n = 0; n < 1 + static_cast<int>(caso() % 5); ++n) {
-                const char tasto = tasti[caso() % (sizeof tasti - 1)];
-                testo += tasto == '0' ? '7' : tasto; // no early end
-            }
-            memoria::battute.push_back(testo);
-        }
-        memoria::battute.push_back("0\r");
         memoria::alloSvuotamento = [&] {
-            const unsigned evento = caso() % 10;
+            const unsigned evento = Caso()() % 10;
             if (evento == 0) { // resized: the terminal's content is gone
                 emulatore = std::make_unique<Emulatore>(20, 60);
                 emulatore->Ricevi("\x1b[2J");

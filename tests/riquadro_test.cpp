@@ -5,10 +5,10 @@
 #include "console/riquadro.h"
 
 #include "console/campo.h"
+#include "tests/partita_a_caso.h"
 #include "tests/prova.h"
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 namespace {
@@ -120,10 +120,6 @@ protected:
     int aggiornamenti = 0;
 };
 
-std::mt19937 caso;
-
-int GolACaso() { return static_cast<int>(caso() >> 1); }
-
 // Many tournaments with random choices typed in random bursts, refusals and
 // re-shows among them, in windows of the grid's size and larger; now and
 // then the window is resized, and the whole of it is handed again.
@@ -131,26 +127,12 @@ TEST_F(ConsoleCells, EveryUpdateOfRandomGamesShowsTheModel)
 {
     for (unsigned seme = 1; seme <= 40 && !HasFailure(); ++seme) {
         SCOPED_TRACE("seed " + std::to_string(seme));
-        caso.seed(seme);
-        memoria::Azzera();
+        PartitaACaso(seme);
         finestra = seme % 3 == 0 ? Finestra(100, 30) : Finestra(colonneSchermo, righeSchermo);
         mostrato = Mostrato{};
-        Avvio(seme);
-        generatore = GolACaso;
-        memoria::tastiera = true;
-        const char tasti[] = "0123456789 \r\x7f\x15\x08x";
-        for (int battuta = 0; battuta < 30; ++battuta) {
-            std::string testo;
-            for (int n = 0; n < 1 + static_cast<int>(caso() % 5); ++n) {
-                const char tasto = tasti[caso() % (sizeof tasti - 1)];
-                testo += tasto == '0' ? '7' : tasto; // no early end
-            }
-            memoria::battute.push_back(testo);
-        }
-        memoria::battute.push_back("0\r");
         memoria::alloSvuotamento = [&] {
-            if (caso() % 10 == 0) { // resized: what the window shows is unknown
-                finestra = Finestra(colonneSchermo + static_cast<int>(caso() % 3), righeSchermo + 1);
+            if (Caso()() % 10 == 0) { // resized: what the window shows is unknown
+                finestra = Finestra(colonneSchermo + static_cast<int>(Caso()() % 3), righeSchermo + 1);
                 Dimentica(mostrato);
             }
             Aggiorna(true);

@@ -219,12 +219,16 @@ DWORD Resa()
     return errore;
 }
 
-[[noreturn]] void Fallisci(DWORD errore)
+// A write or a read that failed: the console given back, the reason told,
+// status 1.
+[[noreturn]] void Fallisci(DWORD errore, const wchar_t *cosa = L"scrittura")
 {
     Resa();
-    Avvisa(L"torneo: errore di scrittura: " + Motivo(errore));
+    Avvisa(L"torneo: errore di " + std::wstring(cosa) + L": " + Motivo(errore));
     ExitProcess(1);
 }
+
+[[noreturn]] void FallisciLettura(DWORD errore) { Fallisci(errore, L"lettura"); }
 
 void Verifica(DWORD errore)
 {
@@ -367,13 +371,13 @@ int Attendi(char *dove, int quanti, int millisecondi)
         if (esito == WAIT_TIMEOUT)
             return -1;
         if (esito != WAIT_OBJECT_0)
-            return 0;
+            FallisciLettura(GetLastError());
         // No more events than their keys have room for.
         INPUT_RECORD eventi[32];
         const DWORD massimo = static_cast<DWORD>(std::clamp(quanti / 3, 1, 32));
         DWORD letti = 0;
         if (!ReadConsoleInputW(ingresso, eventi, massimo, &letti))
-            return 0;
+            FallisciLettura(GetLastError());
         bool ridimensionata = false;
         const int scritti = Tasti(eventi, letti, dove, quanti, ridimensionata);
         if (ridimensionata)
@@ -563,8 +567,12 @@ int LeggiIngresso(char *dove, int quanti, int millisecondi)
     if (tastiera)
         return Attendi(dove, quanti, millisecondi);
     DWORD letti = 0;
-    if (!ReadFile(ingresso, dove, static_cast<DWORD>(quanti), &letti, nullptr))
-        return 0;
+    if (!ReadFile(ingresso, dove, static_cast<DWORD>(quanti), &letti, nullptr)) {
+        // A pipe whose writer is gone is the end of input, as is the end of a file.
+        const DWORD errore = GetLastError();
+        if (errore != ERROR_BROKEN_PIPE && errore != ERROR_HANDLE_EOF)
+            FallisciLettura(errore);
+    }
     return static_cast<int>(letti);
 }
 

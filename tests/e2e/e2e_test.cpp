@@ -762,7 +762,9 @@ TEST(RealTerminal, ADirectoryAsInputIsAReadError)
     EXPECT_EQ(terminale.Uscita(), 1);
     const Schermata s = Attendi(
         terminale, [](const Schermata &s) { return s.Testo(1).find("torneo:") != std::string::npos; }, "the message");
-    EXPECT_EQ(Taglia(s.Testo(1)), "torneo: errore di lettura: Is a directory");
+    // The reason in the system's words: Wine's differ from the C library's.
+    EXPECT_EQ(Taglia(s.Testo(1)),
+              std::string("torneo: errore di lettura: ") + (posix ? "Is a directory" : "Invalid function."));
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 

@@ -733,6 +733,9 @@ TEST(RealTerminal, KilledWhileStoppedEnds)
 // Ctrl-L after another program wrote over the screen: every cell back.
 TEST(RealTerminal, CtrlLRepaintsTheWholeScreen)
 {
+    if (!posix)
+        GTEST_SKIP() << "Wine's console keeps its own idea of its terminal's colours, which another program's "
+                        "text on the terminal changes behind it";
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
     const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");

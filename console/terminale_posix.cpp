@@ -144,13 +144,6 @@ bool AbbastanzaGrande(int &colonne, int &righe)
     return colonne >= colonneSchermo && righe >= righeSchermo;
 }
 
-std::string Misure(int colonne, int righe) { return std::to_string(colonne) + "x" + std::to_string(righe); }
-
-std::string AvvisoPiccolo(int colonne, int righe)
-{
-    return "torneo: serve un terminale di almeno 80x27 (ora " + Misure(colonne, righe) + ")";
-}
-
 // Forgets what the terminal shows and shows the screen again, or, on a
 // terminal too small for it, one line that says so.
 void Ridisegna()
@@ -165,20 +158,8 @@ void Ridisegna()
         Consegna(cursoreVoluto, false);
         return;
     }
-    // The longest of these that fits, saying how to quit if it can.
-    const std::string misure = Misure(colonne, righe);
-    std::string avviso;
-    for (const std::string &testo : {AvvisoPiccolo(colonne, righe) + "; Ctrl-C per uscire",
-                                     "almeno 80x27, ora " + misure + "; Ctrl-C per uscire",
-                                     "almeno 80x27, ora " + misure}) {
-        avviso = testo;
-        if (static_cast<int>(avviso.size()) <= colonne)
-            break;
-    }
-    if (static_cast<int>(avviso.size()) > colonne)
-        avviso.resize(static_cast<std::size_t>(colonne));
     daScrivere += capacita.cursoreNascondibile ? "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
-    daScrivere += avviso;
+    daScrivere += AvvisoTroppoPiccolo(colonne, righe, true);
     Invia(daScrivere);
     daScrivere.clear();
 }
@@ -366,7 +347,7 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
     int righe = 0;
     if (!terminaleIngresso && !AbbastanzaGrande(colonne, righe)) {
         // Nobody at a keyboard to wait for a larger window.
-        const std::string avviso = AvvisoPiccolo(colonne, righe) + "\n";
+        const std::string avviso = AvvisoTroppoPiccolo(colonne, righe, false) + "\n";
         ssize_t scritti = write(STDERR_FILENO, avviso.data(), avviso.size());
         (void)scritti;
         return false;

@@ -1,0 +1,139 @@
+// The page around the program: the 80x27 xterm.js terminal it draws into,
+// the keys typed until it takes them, its tones, and a new tournament once
+// it is done. The program reaches these as Module.pagina.
+'use strict';
+(() => {
+  // The VGA palette, the Windows console's 16 colours, in a terminal's
+  // order: black, red, green, yellow, blue, magenta, cyan, white, then the
+  // bright ones.
+  const vga = {
+    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+    background: '#000000', foreground: '#aaaaaa', cursor: '#ffffff', cursorAccent: '#000000',
+  };
+
+  const terminale = new Terminal({
+    cols: 80,
+    rows: 27,
+    scrollback: 0,
+    theme: vga,
+    // Fonts of the system with the box-drawing characters; none is fetched.
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
+    fontSize: 16,
+  });
+  const avviso = document.getElementById('avviso');
+  const nuovo = document.getElementById('nuovo');
+  terminale.open(document.getElementById('schermo'));
+  terminale.focus();
+
+  // The largest font that shows all 80x27 cells in the window.
+  function adatta() {
+    const schermo = terminale.element.querySelector('.xterm-screen');
+    const larghezza = () => window.innerWidth - 16;
+    const altezza = () => window.innerHeight - 16 - (avviso.hidden ? 0 : avviso.offsetHeight);
+    const troppo = () => schermo.offsetWidth > larghezza() || schermo.offsetHeight > altezza();
+    const prima = terminale.options.fontSize;
+    const fattore = Math.min(larghezza() / schermo.offsetWidth, altezza() / schermo.offsetHeight);
+    let dimensione = Math.max(4, Math.floor(prima * fattore * 4) / 4);
+    if (dimensione !== prima)
+      terminale.options.fontSize = dimensione;
+    while (troppo() && dimensione > 4)
+      terminale.options.fontSize = dimensione -= 0.25;
+  }
+  adatta();
+  window.addEventListener('resize', adatta);
+
+  // Keys typed, as UTF-8 bytes, until the program takes them.
+  const tasti = [];
+  let sveglia = null; // ends the program's wait for keys
+  let finito = false;
+  const utf8 = new TextEncoder();
+
+  // A new tournament: the page again, with the clock's seed.
+  function nuovoTorneo() {
+    location.assign(location.href.split(/[?#]/)[0]);
+  }
+
+  terminale.onData((dati) => {
+    if (finito) {
+      nuovoTorneo();
+      return;
+    }
+    tasti.push(...utf8.encode(dati));
+    if (sveglia)
+      sveglia();
+  });
+  nuovo.addEventListener('click', nuovoTorneo);
+
+  let audio = null;
+
+  globalThis.Module = {
+    // ?seed=N as the command line's --seed.
+    arguments: new URLSearchParams(location.search).has('seed')
+      ? ['--seed=' + new URLSearchParams(location.search).get('seed')] : [],
+    pagina: {
+      scrivi(byte) {
+        terminale.write(byte);
+      },
+
+      // Resolves to 1 once keys are there, or to 0 after `millisecondi`
+      // (-1: no limit).
+      attendi(millisecondi) {
+        if (tasti.length > 0)
+          return Promise.resolve(1);
+        return new Promise((risolvi) => {
+          const limite = millisecondi >= 0 ? setTimeout(() => {
+            sveglia = null;
+            risolvi(0);
+          }, millisecondi) : null;
+          sveglia = () => {
+            sveglia = null;
+            clearTimeout(limite);
+            risolvi(1);
+          };
+        });
+      },
+
+      prendi(quanti) {
+        return Uint8Array.from(tasti.splice(0, quanti));
+      },
+
+      scarta() {
+        tasti.length = 0;
+      },
+
+      // One oscillator per tone. Until a key has been pressed the page may
+      // not play sound: no tone then.
+      tono(hertz, millisecondi) {
+        if (!navigator.userActivation.hasBeenActive)
+          return;
+        audio ??= new AudioContext();
+        if (audio.state === 'suspended')
+          audio.resume();
+        const oscillatore = audio.createOscillator();
+        oscillatore.type = 'square';
+        oscillatore.frequency.value = hertz;
+        const volume = audio.createGain();
+        volume.gain.value = 0.1;
+        oscillatore.connect(volume).connect(audio.destination);
+        oscillatore.start();
+        oscillatore.stop(audio.currentTime + millisecondi / 1000);
+      },
+
+      avviso(testo) {
+        avviso.textContent = testo;
+        avviso.hidden = false;
+        adatta();
+      },
+
+      // The program is done: the exit screen stays, and a key or the button
+      // starts a new tournament.
+      fine() {
+        finito = true;
+        nuovo.hidden = false;
+      },
+    },
+  };
+})();

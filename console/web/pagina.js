@@ -14,33 +14,49 @@
     background: '#000000', foreground: '#aaaaaa', cursor: '#ffffff', cursorAccent: '#000000',
   };
 
+  // Fonts of the system with the box-drawing characters; none is fetched.
+  const caratteri = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+  const avviso = document.getElementById('avviso');
+  const nuovo = document.getElementById('nuovo');
+  const spazioLibero = () => ({
+    larghezza: window.innerWidth - 16,
+    altezza: window.innerHeight - 16 - (avviso.hidden ? 0 : avviso.offsetHeight + 8),
+  });
+
+  // The largest font size, in quarter pixels, at which 80x27 cells fit in
+  // the window, from the font's metrics as xterm.js takes them: the
+  // terminal is made at its size rather than made and then fitted.
+  function dimensioneAdatta() {
+    const contesto = document.createElement('canvas').getContext('2d');
+    contesto.font = `100px ${caratteri}`;
+    const metrica = contesto.measureText('W');
+    const { larghezza, altezza } = spazioLibero();
+    const fattore = Math.min(larghezza / (80 * metrica.width),
+      altezza / (27 * (metrica.fontBoundingBoxAscent + metrica.fontBoundingBoxDescent)));
+    return Math.max(4, Math.floor(fattore * 400) / 4);
+  }
+
   const terminale = new Terminal({
     cols: 80,
     rows: 27,
     scrollback: 0,
     theme: vga,
-    // Fonts of the system with the box-drawing characters; none is fetched.
-    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace',
-    fontSize: 16,
+    fontFamily: caratteri,
+    fontSize: dimensioneAdatta(),
   });
-  const avviso = document.getElementById('avviso');
-  const nuovo = document.getElementById('nuovo');
   terminale.open(document.getElementById('schermo'));
   terminale.focus();
 
-  // The largest font that shows all 80x27 cells in the window.
+  // Fits the screen to the window again, a step smaller while rounding
+  // left it too large.
   function adatta() {
-    const schermo = terminale.element.querySelector('.xterm-screen');
-    const larghezza = () => window.innerWidth - 16;
-    const altezza = () => window.innerHeight - 16 - (avviso.hidden ? 0 : avviso.offsetHeight);
-    const troppo = () => schermo.offsetWidth > larghezza() || schermo.offsetHeight > altezza();
-    const prima = terminale.options.fontSize;
-    const fattore = Math.min(larghezza() / schermo.offsetWidth, altezza() / schermo.offsetHeight);
-    let dimensione = Math.max(4, Math.floor(prima * fattore * 4) / 4);
-    if (dimensione !== prima)
+    const dimensione = dimensioneAdatta();
+    if (terminale.options.fontSize !== dimensione)
       terminale.options.fontSize = dimensione;
-    while (troppo() && dimensione > 4)
-      terminale.options.fontSize = dimensione -= 0.25;
+    const schermo = terminale.element.querySelector('.xterm-screen');
+    const troppo = () => schermo.offsetWidth > spazioLibero().larghezza || schermo.offsetHeight > spazioLibero().altezza;
+    while (troppo() && terminale.options.fontSize > 4)
+      terminale.options.fontSize -= 0.25;
   }
   adatta();
   window.addEventListener('resize', adatta);

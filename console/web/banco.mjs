@@ -7,6 +7,7 @@
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
 import { ApriChromium, Attendi, Indirizzo, SchermoPagina, Testo, nativo as nativoPredefinito, pagina } from './schermi.mjs';
 
@@ -125,7 +126,8 @@ async function PrimoSchermo() {
   }
   await browser.close();
   console.log(`first screen: ${ms(mediana(totali))} median of ${caricamenti} loads in headless Chromium, each in a fresh context ` +
-    `(${ms(Math.min(...totali))} to ${ms(Math.max(...totali))}; goal: within 300 ms)`);
+    `(${ms(Math.min(...totali))} to ${ms(Math.max(...totali))}; goal: within 300 ms), ` +
+    `load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
   const mediane = passi.map(([nome, cosa]) => [mediana(durate[nome]), cosa]);
   for (const [durata, cosa] of mediane)
     console.log(`  ${ms(durata).padStart(9)}  ${cosa}`);

@@ -98,7 +98,7 @@ const passi = [
   ['documento', 'navigation, until the page\'s document exists'],
   ['xterm', 'reading the page up to xterm.js, and running it'],
   ['pagina', 'the page\'s script: the terminal made, opened, fitted'],
-  ['compilazione', 'the program\'s JavaScript, its WebAssembly decoded from base64'],
+  ['compilazione', 'the program\'s JavaScript run, its WebAssembly fetched from its data: URL, the first frame'],
   ['istanza', 'WebAssembly compiled and instantiated'],
   ['scrittura', 'the program started, until its first update'],
   ['analisi', 'xterm.js parsing the update'],

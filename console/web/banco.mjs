@@ -47,31 +47,29 @@ function Sonda() {
     sonda.tempi[nome] ??= performance.now();
   };
   segna('documento');
-  let terminale;
-  Object.defineProperty(globalThis, 'Terminal', {
-    configurable: true,
-    get: () => terminale,
-    set(classe) {
-      segna('xterm');
-      const scrivi = classe.prototype.write;
-      classe.prototype.write = function (dati, fatto) {
-        segna('scrittura');
-        sonda.scritture.push(Array.from(dati));
-        this.onWriteParsed(() => segna('analisi'));
-        return scrivi.call(this, dati, fatto);
-      };
-      terminale = classe;
-    },
+  // `visto` sees what the page's scripts assign to the global `nome`.
+  const intercetta = (nome, visto) => {
+    let valore;
+    Object.defineProperty(globalThis, nome, {
+      configurable: true,
+      get: () => valore,
+      set(nuovo) {
+        visto(nuovo);
+        valore = nuovo;
+      },
+    });
+  };
+  intercetta('Terminal', (classe) => {
+    segna('xterm');
+    const scrivi = classe.prototype.write;
+    classe.prototype.write = function (dati, fatto) {
+      segna('scrittura');
+      sonda.scritture.push(Array.from(dati));
+      this.onWriteParsed(() => segna('analisi'));
+      return scrivi.call(this, dati, fatto);
+    };
   });
-  let modulo;
-  Object.defineProperty(globalThis, 'Module', {
-    configurable: true,
-    get: () => modulo,
-    set(valore) {
-      segna('pagina');
-      modulo = valore;
-    },
-  });
+  intercetta('Module', () => segna('pagina'));
   const istanzia = WebAssembly.instantiate;
   WebAssembly.instantiate = function (...argomenti) {
     segna('compilazione');
@@ -238,20 +236,19 @@ async function Aggiornamenti(page) {
   console.log(uguali ? '  every update the same bytes' : '  the updates DIFFER');
 }
 
+// A fresh page with the probe, once its main screen shows, for `corpo`.
+async function SullaPagina(browser, corpo) {
+  const page = await browser.newPage();
+  await page.addInitScript(Sonda);
+  await page.goto(Indirizzo(`?seed=${seme}`));
+  await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
+  await corpo(page);
+  await page.close();
+}
+
 Dimensioni();
 await PrimoSchermo();
 const browser = await ApriChromium();
-const page = await browser.newPage();
-await page.addInitScript(Sonda);
-await page.goto(Indirizzo(`?seed=${seme}`));
-await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
-await Battute(page);
+await SullaPagina(browser, Battute);
+await SullaPagina(browser, Aggiornamenti);
 await browser.close();
-
-const altro = await ApriChromium();
-const altra = await altro.newPage();
-await altra.addInitScript(Sonda);
-await altra.goto(Indirizzo(`?seed=${seme}`));
-await Attendi(() => SchermoPagina(altra), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
-await Aggiornamenti(altra);
-await altro.close();

@@ -72,23 +72,30 @@
     location.assign(location.href.split(/[?#]/)[0]);
   }
 
+  // The tones' audio. A page may play sound once a key has been pressed
+  // on it, and some browsers only let it start there, in the key's event.
+  let audio = null;
+
   terminale.onData((dati) => {
     if (finito) {
       nuovoTorneo();
       return;
     }
-    tasti.push(...utf8.encode(dati));
+    audio ??= new AudioContext();
+    if (audio.state === 'suspended')
+      audio.resume();
+    for (const byte of utf8.encode(dati))
+      tasti.push(byte);
     if (sveglia)
       sveglia();
   });
   nuovo.addEventListener('click', nuovoTorneo);
 
-  let audio = null;
+  // ?seed=N as the command line's --seed.
+  const seme = new URLSearchParams(location.search).get('seed');
 
   globalThis.Module = {
-    // ?seed=N as the command line's --seed.
-    arguments: new URLSearchParams(location.search).has('seed')
-      ? ['--seed=' + new URLSearchParams(location.search).get('seed')] : [],
+    arguments: seme === null ? [] : [`--seed=${seme}`],
     pagina: {
       scrivi(byte) {
         terminale.write(byte);
@@ -120,14 +127,10 @@
         tasti.length = 0;
       },
 
-      // One oscillator per tone. Until a key has been pressed the page may
-      // not play sound: no tone then.
+      // One oscillator per tone; none before a key has been pressed.
       tono(hertz, millisecondi) {
-        if (!navigator.userActivation.hasBeenActive)
+        if (!audio)
           return;
-        audio ??= new AudioContext();
-        if (audio.state === 'suspended')
-          audio.resume();
         const oscillatore = audio.createOscillator();
         oscillatore.type = 'square';
         oscillatore.frequency.value = hertz;

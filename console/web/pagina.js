@@ -1,0 +1,158 @@
+// The page around the program: the 80x27 xterm.js terminal it draws into,
+// the keys typed until it takes them, its tones, and a new tournament once
+// it is done. The program reaches these as Module.pagina.
+'use strict';
+(() => {
+  // The VGA palette, the Windows console's 16 colours, in a terminal's
+  // order: black, red, green, yellow, blue, magenta, cyan, white, then the
+  // bright ones.
+  const vga = {
+    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+    background: '#000000', foreground: '#aaaaaa', cursor: '#ffffff', cursorAccent: '#000000',
+  };
+
+  // Fonts of the system with the box-drawing characters; none is fetched.
+  const caratteri = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
+  const avviso = document.getElementById('avviso');
+  const nuovo = document.getElementById('nuovo');
+  const spazioLibero = () => ({
+    larghezza: window.innerWidth - 16,
+    altezza: window.innerHeight - 16 - (avviso.hidden ? 0 : avviso.offsetHeight + 8),
+  });
+
+  // The largest font size, in quarter pixels, at which 80x27 cells fit in
+  // the window, from the font's metrics as xterm.js takes them: the
+  // terminal is made at its size rather than made and then fitted.
+  function dimensioneAdatta() {
+    const contesto = document.createElement('canvas').getContext('2d');
+    contesto.font = `100px ${caratteri}`;
+    const metrica = contesto.measureText('W');
+    const { larghezza, altezza } = spazioLibero();
+    const fattore = Math.min(larghezza / (80 * metrica.width),
+      altezza / (27 * (metrica.fontBoundingBoxAscent + metrica.fontBoundingBoxDescent)));
+    return Math.max(4, Math.floor(fattore * 400) / 4);
+  }
+
+  const terminale = new Terminal({
+    cols: 80,
+    rows: 27,
+    scrollback: 0,
+    theme: vga,
+    fontFamily: caratteri,
+    fontSize: dimensioneAdatta(),
+  });
+  terminale.open(document.getElementById('schermo'));
+  terminale.focus();
+
+  // Fits the screen to the window again, a step smaller while rounding
+  // left it too large.
+  function adatta() {
+    const dimensione = dimensioneAdatta();
+    if (terminale.options.fontSize !== dimensione)
+      terminale.options.fontSize = dimensione;
+    const schermo = terminale.element.querySelector('.xterm-screen');
+    const troppo = () => schermo.offsetWidth > spazioLibero().larghezza || schermo.offsetHeight > spazioLibero().altezza;
+    while (troppo() && terminale.options.fontSize > 4)
+      terminale.options.fontSize -= 0.25;
+  }
+  adatta();
+  window.addEventListener('resize', adatta);
+
+  // Keys typed, as UTF-8 bytes, until the program takes them.
+  const tasti = [];
+  let sveglia = null; // ends the program's wait for keys
+  let finito = false;
+  const utf8 = new TextEncoder();
+
+  // A new tournament: the page again, with the clock's seed.
+  function nuovoTorneo() {
+    location.assign(location.href.split(/[?#]/)[0]);
+  }
+
+  // The tones' audio. A page may play sound once a key has been pressed
+  // on it, and some browsers only let it start there, in the key's event.
+  let audio = null;
+
+  terminale.onData((dati) => {
+    if (finito) {
+      nuovoTorneo();
+      return;
+    }
+    audio ??= new AudioContext();
+    if (audio.state === 'suspended')
+      audio.resume();
+    for (const byte of utf8.encode(dati))
+      tasti.push(byte);
+    if (sveglia)
+      sveglia();
+  });
+  nuovo.addEventListener('click', nuovoTorneo);
+
+  // ?seed=N as the command line's --seed.
+  const seme = new URLSearchParams(location.search).get('seed');
+
+  globalThis.Module = {
+    arguments: seme === null ? [] : [`--seed=${seme}`],
+    pagina: {
+      scrivi(byte) {
+        terminale.write(byte);
+      },
+
+      // Resolves to 1 once keys are there, or to 0 after `millisecondi`
+      // (-1: no limit).
+      attendi(millisecondi) {
+        if (tasti.length > 0)
+          return Promise.resolve(1);
+        return new Promise((risolvi) => {
+          const limite = millisecondi >= 0 ? setTimeout(() => {
+            sveglia = null;
+            risolvi(0);
+          }, millisecondi) : null;
+          sveglia = () => {
+            sveglia = null;
+            clearTimeout(limite);
+            risolvi(1);
+          };
+        });
+      },
+
+      prendi(quanti) {
+        return Uint8Array.from(tasti.splice(0, quanti));
+      },
+
+      scarta() {
+        tasti.length = 0;
+      },
+
+      // One oscillator per tone; none before a key has been pressed.
+      tono(hertz, millisecondi) {
+        if (!audio)
+          return;
+        const oscillatore = audio.createOscillator();
+        oscillatore.type = 'square';
+        oscillatore.frequency.value = hertz;
+        const volume = audio.createGain();
+        volume.gain.value = 0.1;
+        oscillatore.connect(volume).connect(audio.destination);
+        oscillatore.start();
+        oscillatore.stop(audio.currentTime + millisecondi / 1000);
+      },
+
+      avviso(testo) {
+        avviso.textContent = testo;
+        avviso.hidden = false;
+        adatta();
+      },
+
+      // The program is done: the exit screen stays, and a key or the button
+      // starts a new tournament.
+      fine() {
+        finito = true;
+        nuovo.hidden = false;
+      },
+    },
+  };
+})();

@@ -1,0 +1,286 @@
+// The built page (build/web/torneo.html, opened from the disk) in Chromium,
+// typed at like a person and read back cell by cell, against the native
+// program in tmux for the same seed.
+// Usage: node prove.mjs [part of a test's name]
+// Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
+import { execFileSync } from 'node:child_process';
+import {
+  ApriChromium, Attendi, Differenze, Disegno, Indirizzo, SchermoPagina, Testo, Tmux, nativo,
+} from './schermi.mjs';
+
+const seme = 2026;
+
+function Controlla(condizione, messaggio) {
+  if (!condizione)
+    throw new Error(messaggio);
+}
+
+function StessoSchermo(trovato, atteso, cosa) {
+  const differenze = Differenze(trovato, atteso);
+  Controlla(differenze.length === 0, `${cosa} differs from the terminal's:\n${differenze.join('\n')}\n` +
+    `the page:\n${Disegno(trovato)}`);
+}
+
+// The main screen, waiting for a choice.
+const principale = (s) => Testo(s, 23).includes('Scegli:') && s.cursore?.riga === 23 && s.cursore?.colonna === 72;
+// A stage's view under `titolo`, the field blank again.
+const vista = (titolo) => (s) => Testo(s, 7).includes(titolo) && s.cursore?.riga === 23 &&
+  s.cursore?.colonna === 72 && Testo(s, 23, 72, 6) === '      ';
+// The exit screen: every cell a blank on black, no cursor.
+const uscita = (s) => s.celle.length === 27 && s.cursore === null &&
+  s.celle.every((riga) => riga.length === 80 && riga.every((c) => c.glifo === ' ' && c.sfondo === 0));
+
+// The VGA palette, by colour index, as the page shows it.
+const vga = ['0,0,0', '170,0,0', '0,170,0', '170,85,0', '0,0,170', '170,0,170', '0,170,170', '170,170,170',
+  '85,85,85', '255,85,85', '85,255,85', '255,255,85', '85,85,255', '255,85,255', '85,255,255', '255,255,255']
+  .map((rgb) => `rgb(${rgb.replaceAll(',', ', ')})`);
+
+// A stand-in for the page's AudioContext that records the tones asked for.
+function RegistraToni() {
+  globalThis.toni = [];
+  globalThis.AudioContext = class {
+    constructor() {
+      this.state = 'running';
+      this.currentTime = 0;
+      this.destination = {};
+    }
+
+    resume() {
+      return Promise.resolve();
+    }
+
+    createGain() {
+      return { gain: { value: 1 }, connect: (nodo) => nodo };
+    }
+
+    createOscillator() {
+      const contesto = this;
+      const tono = {};
+      globalThis.toni.push(tono);
+      const oscillatore = {
+        type: 'sine',
+        frequency: { value: 440 },
+        connect: (nodo) => nodo,
+        start() {
+          tono.hertz = oscillatore.frequency.value;
+        },
+        stop(quando) {
+          tono.millisecondi = Math.round((quando - contesto.currentTime) * 1000);
+        },
+      };
+      return oscillatore;
+    }
+  };
+}
+
+const prove = [];
+const prova = (nome, corpo) => prove.push({ nome, corpo });
+
+prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in the VGA colours', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  const terminale = new Tmux(`${nativo} --seed ${seme}`);
+  try {
+    const leggi = () => SchermoPagina(page);
+    const passi = [
+      { tasti: '', cosa: 'the main screen', quando: principale },
+      { tasti: '1', cosa: 'the group round', quando: vista('QUARTI di FINALE') },
+      { tasti: '2', cosa: 'the semifinals', quando: vista('SEMIFINALI') },
+      { tasti: '3', cosa: 'the final', quando: vista('FINALE') },
+    ];
+    for (const { tasti, cosa, quando } of passi) {
+      if (tasti) {
+        await page.keyboard.type(tasti);
+        await page.keyboard.press('Enter');
+        terminale.scrivi(tasti);
+        terminale.tasto('Enter');
+      }
+      const atteso = await Attendi(() => terminale.leggi(), quando, `${cosa} in the terminal`);
+      const trovato = await Attendi(leggi, quando, `${cosa} on the page`);
+      StessoSchermo(trovato, atteso, cosa);
+      // Every cell's background in VGA's colour, but the cursor's.
+      trovato.celle.forEach((riga, r) => riga.forEach((cella, c) => {
+        const cursore = r === trovato.cursore?.riga && c === trovato.cursore?.colonna;
+        Controlla(cella.rgbSfondo === vga[cella.sfondo] || cursore,
+          `${cosa}: background ${cella.sfondo} at ${r}, ${c} shows as ${cella.rgbSfondo}, not VGA's ${vga[cella.sfondo]}`);
+      }));
+    }
+    // The terminal is given back at the end; the page keeps the exit screen.
+    await page.keyboard.type('0');
+    await page.keyboard.press('Enter');
+    const fine = await Attendi(leggi, uscita, 'the exit screen');
+    Controlla(fine.celle[0][0].rgbSfondo === vga[0], `the exit screen is ${fine.celle[0][0].rgbSfondo}`);
+  } finally {
+    terminale.chiudi();
+  }
+});
+
+prova('asking for a stage out of order: the notice with its two tones; keys typed meanwhile dropped',
+  async ({ apri }) => {
+    const page = await apri(`?seed=${seme}`, RegistraToni);
+    const terminale = new Tmux(`${nativo} --seed ${seme}`);
+    try {
+      const avviso = 'PRIMA occorre fare i QUARTI di FINALE';
+      const mostrato = (s) => Testo(s, 21).includes(avviso);
+      // Typed while the notice shows: dropped when it ends. A key after
+      // the notice shows in the field only once every key before it has
+      // been taken or dropped.
+      const finito = (s) => !mostrato(s) && Testo(s, 23, 72, 6) === '7     ';
+      const passi = [
+        { tasti: ['2', 'Enter'], cosa: 'the notice', quando: mostrato },
+        { tasti: ['1', 'Enter'], cosa: 'the notice still', quando: mostrato },
+        { tasti: [], cosa: 'the notice gone', quando: (s) => !mostrato(s) && s.cursore !== null },
+        { tasti: ['7'], cosa: 'the 7 in the field', quando: finito },
+      ];
+      for (const { tasti, cosa, quando } of passi) {
+        for (const tasto of tasti) {
+          await page.keyboard.press(tasto);
+          terminale.tasto(tasto);
+        }
+        const atteso = await Attendi(() => terminale.leggi(), quando, `${cosa} in the terminal`);
+        StessoSchermo(await Attendi(() => SchermoPagina(page), quando, `${cosa} on the page`), atteso, cosa);
+      }
+      const toni = await page.evaluate(() => globalThis.toni);
+      Controlla(JSON.stringify(toni) === JSON.stringify([{ hertz: 6000, millisecondi: 500 }, { hertz: 600, millisecondi: 500 }]),
+        `tones asked for: ${JSON.stringify(toni)}`);
+    } finally {
+      terminale.chiudi();
+    }
+  });
+
+prova('the field: Backspace, Ctrl-U, a long line, keys without text, Ctrl-L', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  const leggi = () => SchermoPagina(page);
+  const passi = [
+    { tasti: ['1', '2', 'Backspace'], campo: '1     ', colonna: 73 },
+    { tasti: ['Control+U'], campo: '      ', colonna: 72 },
+    { tasti: [...'12345678901234567890'], campo: '567890', colonna: 78 },
+    { tasti: ['Backspace'], campo: '456789', colonna: 78 },
+    { tasti: ['Control+U', '1', '3', 'Backspace', 'Enter'], vista: 'QUARTI di FINALE' },
+    { tasti: ['ArrowUp', 'F2', 'Control+L', '0'], campo: '0     ', colonna: 73 },
+  ];
+  for (const { tasti, campo, colonna, vista: titolo } of passi) {
+    for (const tasto of tasti)
+      await page.keyboard.press(tasto);
+    const cosa = `${tasti.join(' ')}: ${titolo ?? `[${campo}]`}`;
+    if (titolo)
+      await Attendi(leggi, vista(titolo), cosa);
+    else
+      await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === campo && s.cursore?.colonna === colonna, cosa);
+  }
+});
+
+prova('the seed on the caption row; a wrong seed told as the command line tells it, and the clock\'s played',
+  async ({ apri }) => {
+    const casi = [
+      { query: '?seed=0', seme: 0 },
+      { query: '?seed=4294967295', seme: 4294967295 },
+      { query: '' },
+      { query: '?seed=abc', sbagliato: 'abc' },
+      { query: '?seed=4294967296', sbagliato: '4294967296' },
+      { query: '?seed=-1', sbagliato: '-1' },
+      { query: '?seed=', sbagliato: '' },
+    ];
+    for (const caso of casi) {
+      const primaDi = Math.floor(Date.now() / 1000);
+      const page = await apri(caso.query);
+      const dopo = Math.floor(Date.now() / 1000);
+      const s = await SchermoPagina(page);
+      const didascalia = Testo(s, 25);
+      const trovato = Number(/seme (\d+) {2}\S $/.exec(didascalia)?.[1]);
+      if (caso.seme !== undefined)
+        Controlla(trovato === caso.seme, `${caso.query}: the caption row is [${didascalia}]`);
+      else
+        Controlla(trovato >= primaDi && trovato <= dopo,
+          `${caso.query}: the caption row [${didascalia}] has no seed from the clock (${primaDi} to ${dopo})`);
+      const avviso = await page.locator('#avviso').evaluate((e) => (e.hidden ? null : e.textContent));
+      let atteso = null;
+      if (caso.sbagliato !== undefined) {
+        try {
+          execFileSync(nativo, [`--seed=${caso.sbagliato}`], { stdio: 'pipe' });
+        } catch (esito) {
+          atteso = esito.stderr.toString().split('\n')[0];
+        }
+        Controlla(atteso?.startsWith('torneo: '), `the command line did not refuse ${caso.sbagliato}`);
+      }
+      Controlla(avviso === atteso, `${caso.query}: the page tells [${avviso}], the command line [${atteso}]`);
+      Controlla(await page.title() === 'torneo', `the title is ${await page.title()}`);
+      await page.close();
+    }
+  });
+
+prova('after 0, the exit screen, then a key or the button plays a new tournament', async ({ apri }) => {
+  for (const { come, nuovo } of [
+    { come: 'a key', nuovo: (page) => page.keyboard.press('x') },
+    { come: 'the button', nuovo: (page) => page.locator('#nuovo').click() },
+  ]) {
+    const page = await apri(`?seed=${seme}`);
+    const leggi = () => SchermoPagina(page);
+    await page.keyboard.type('1');
+    await page.keyboard.press('Enter');
+    await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
+    await page.keyboard.type('0');
+    await page.keyboard.press('Enter');
+    await Attendi(leggi, uscita, 'the exit screen');
+    Controlla(await page.locator('#nuovo').isVisible(), 'no way to a new tournament');
+    const primaDi = Math.floor(Date.now() / 1000);
+    await nuovo(page);
+    await page.waitForURL((indirizzo) => !indirizzo.search, { timeout: 15000 });
+    const s = await Attendi(leggi, principale, `the main screen of a new tournament, by ${come}`);
+    const trovato = Number(/seme (\d+)/.exec(Testo(s, 25))?.[1]);
+    Controlla(trovato >= primaDi && trovato <= Math.floor(Date.now() / 1000),
+      `by ${come}: the new tournament's caption row is [${Testo(s, 25)}]`);
+    Controlla(!(await page.locator('#nuovo').isVisible()), 'the button stays in the new tournament');
+    await page.close();
+  }
+});
+
+prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) => {
+  for (const [larghezza, altezza] of [[1280, 720], [640, 360], [600, 800], [1920, 1080]]) {
+    const page = await apri(`?seed=${seme}`, null, { width: larghezza, height: altezza });
+    const s = await SchermoPagina(page);
+    Controlla(s.celle.length === 27 && s.celle.every((riga) => riga.length === 80),
+      `${larghezza}x${altezza}: ${s.celle.length} rows of ${s.celle.map((riga) => riga.length)}`);
+    const area = await page.locator('.xterm-screen').boundingBox();
+    Controlla(area.x >= 0 && area.y >= 0 && area.x + area.width <= larghezza && area.y + area.height <= altezza,
+      `${larghezza}x${altezza}: the screen is at ${JSON.stringify(area)}`);
+    Controlla(area.width >= 0.85 * (larghezza - 16) || area.height >= 0.85 * (altezza - 16),
+      `${larghezza}x${altezza}: the screen is only ${area.width}x${area.height}`);
+    await page.close();
+  }
+});
+
+// Runs the tests whose names hold the first argument, each in a browser
+// context of its own.
+const filtro = process.argv[2] ?? '';
+const browser = await ApriChromium();
+let passate = 0;
+let fallite = 0;
+for (const { nome, corpo } of prove.filter((p) => p.nome.includes(filtro))) {
+  const contesto = await browser.newContext();
+  const errori = [];
+  // The page at `query`, once its main screen shows.
+  const apri = async (query, preparazione = null, viewport = { width: 1024, height: 640 }) => {
+    const page = await contesto.newPage();
+    await page.setViewportSize(viewport);
+    page.on('pageerror', (errore) => errori.push(errore.message));
+    if (preparazione)
+      await page.addInitScript(preparazione);
+    await page.goto(Indirizzo(query));
+    await Attendi(() => SchermoPagina(page), principale, 'the main screen');
+    return page;
+  };
+  try {
+    await corpo({ apri });
+    Controlla(errori.length === 0, `errors on the page: ${errori.join('; ')}`);
+    ++passate;
+    console.log(`ok: ${nome}`);
+  } catch (errore) {
+    ++fallite;
+    console.log(`FAILED: ${nome}\n${errore.message}\n`);
+  } finally {
+    await contesto.close();
+  }
+}
+await browser.close();
+console.log(`${passate} passed, ${fallite} failed`);
+process.exitCode = fallite === 0 && passate > 0 ? 0 : 1;

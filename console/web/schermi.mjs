@@ -1,0 +1,181 @@
+// What the page and a terminal show, cell by cell (glyph, colour indices),
+// for the tests and the benchmark: the built page in Chromium, the native
+// program in tmux at 80x27.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const radice = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const pagina = process.env.TORNEO_PAGINA ?? path.join(radice, 'build/web/torneo.html');
+export const nativo = process.env.TORNEO_BINARY ?? path.join(radice, 'build/default/torneo');
+
+// The page opened from the disk, with `query` (say "?seed=7").
+export function Indirizzo(query = '') {
+  return pathToFileURL(pagina).href + query;
+}
+
+// Debian's Chromium, headless, with nothing of its own going to the network.
+export function ApriChromium() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// Waits until `condizione` holds of what `leggi` returns, reading again every
+// 20 ms; after `limite` ms fails with what it read last.
+export async function Attendi(leggi, condizione, cosa, limite = 15000) {
+  const scadenza = Date.now() + limite;
+  for (;;) {
+    const schermo = await leggi();
+    if (condizione(schermo))
+      return schermo;
+    if (Date.now() > scadenza)
+      throw new Error(`waited in vain for ${cosa}; the screen:\n${Disegno(schermo)}`);
+    await new Promise((fatto) => setTimeout(fatto, 20));
+  }
+}
+
+// A screen: `celle` rows of { glifo, primoPiano, sfondo } (colour indices,
+// -1 the terminal's own, null unknown) and `cursore` { riga, colonna }, or
+// null when hidden.
+export function Testo(schermo, riga, da = 0, quanti = 80) {
+  return (schermo.celle[riga] ?? []).slice(da, da + quanti).map((cella) => cella.glifo).join('');
+}
+
+export function Disegno(schermo) {
+  const cursore = schermo.cursore ? `${schermo.cursore.riga}, ${schermo.cursore.colonna}` : 'hidden';
+  return `cursor at ${cursore}\n` + schermo.celle.map((_, r) => `[${Testo(schermo, r)}]`).join('\n');
+}
+
+// What the page's terminal shows, read from xterm.js's rows in the page:
+// each cell's glyph, its colour classes and the colours they show as.
+export function SchermoPagina(page) {
+  return page.evaluate(() => {
+    const indice = (nodo, prefisso) => {
+      const classe = nodo.classList && [...nodo.classList].find((c) => c.startsWith(prefisso));
+      return classe ? Number(classe.slice(prefisso.length)) : -1;
+    };
+    let cursore = null;
+    const celle = [...document.querySelectorAll('.xterm-rows > div')].map((riga, r) => {
+      const celle = [];
+      for (const nodo of riga.childNodes) {
+        const stile = nodo.nodeType === Node.ELEMENT_NODE ? getComputedStyle(nodo) : null;
+        if (nodo.classList?.contains('xterm-cursor'))
+          cursore = { riga: r, colonna: celle.length };
+        for (const glifo of nodo.textContent)
+          celle.push({
+            glifo,
+            primoPiano: indice(nodo, 'xterm-fg-'),
+            sfondo: indice(nodo, 'xterm-bg-'),
+            rgbSfondo: stile?.backgroundColor,
+          });
+      }
+      return celle;
+    });
+    return { celle, cursore };
+  });
+}
+
+// The colour indices an SGR sequence leaves in force.
+function Sgr(parametri, colori) {
+  const valori = parametri === '' ? [0] : parametri.split(';').map((v) => Number(v || 0));
+  for (let n = 0; n < valori.length; ++n) {
+    const v = valori[n];
+    if (v === 0)
+      colori.primoPiano = colori.sfondo = -1;
+    else if (v === 39)
+      colori.primoPiano = -1;
+    else if (v === 49)
+      colori.sfondo = -1;
+    else if ((v === 38 || v === 48) && valori[n + 1] === 5) {
+      colori[v === 38 ? 'primoPiano' : 'sfondo'] = valori[n + 2];
+      n += 2;
+    } else if (v >= 30 && v <= 37)
+      colori.primoPiano = v - 30;
+    else if (v >= 90 && v <= 97)
+      colori.primoPiano = v - 90 + 8;
+    else if (v >= 40 && v <= 47)
+      colori.sfondo = v - 40;
+    else if (v >= 100 && v <= 107)
+      colori.sfondo = v - 100 + 8;
+  }
+}
+
+// The native program (or any command) in tmux at 80x27.
+export class Tmux {
+  constructor(comando) {
+    this.cartella = mkdtempSync(path.join(tmpdir(), 'torneo-web-'));
+    this.socket = path.join(this.cartella, 'tmux');
+    this.tmux('-f', '/dev/null', 'new-session', '-d', '-s', 'prova', '-x', '80', '-y', '27',
+      `LANG=C.UTF-8 LC_ALL=C.UTF-8 ${comando}; exec sleep 600`);
+  }
+
+  tmux(...argomenti) {
+    return execFileSync('tmux', ['-u', '-S', this.socket, ...argomenti], { encoding: 'utf8' });
+  }
+
+  scrivi(testo) {
+    this.tmux('send-keys', '-t', 'prova', '-l', testo);
+  }
+
+  tasto(nome) {
+    this.tmux('send-keys', '-t', 'prova', nome);
+  }
+
+  leggi() {
+    const [riga, colonna, visibile] = this.tmux('display', '-p', '-t', 'prova',
+      '#{cursor_y} #{cursor_x} #{cursor_flag}').trim().split(' ').map(Number);
+    const testo = this.tmux('capture-pane', '-p', '-e', '-N', '-t', 'prova');
+    const colori = { primoPiano: -1, sfondo: -1 };
+    const celle = [];
+    for (const linea of testo.split('\n').slice(0, 27)) {
+      const riga = [];
+      for (const [, parametri, finale, glifo] of linea.matchAll(/\x1b\[([0-9;]*)([@-~])|([^\x1b])/gu)) {
+        if (glifo !== undefined)
+          riga.push({ glifo, ...colori });
+        else if (finale === 'm')
+          Sgr(parametri, colori);
+      }
+      // tmux may leave out blank cells at the end of a row, even coloured
+      // ones: blanks of unknown colours.
+      while (riga.length < 80)
+        riga.push({ glifo: ' ', primoPiano: null, sfondo: null });
+      celle.push(riga);
+    }
+    return { celle, cursore: visibile ? { riga, colonna } : null };
+  }
+
+  chiudi() {
+    try {
+      this.tmux('kill-server');
+    } catch {
+      // already gone
+    }
+    rmSync(this.cartella, { recursive: true, force: true });
+  }
+}
+
+// Where `trovato` differs from `atteso`, at most `quante` cells: glyphs,
+// backgrounds, and foregrounds of what is not blank (a blank shows only its
+// background); the cursor.
+export function Differenze(trovato, atteso, quante = 10) {
+  const differenze = [];
+  for (let r = 0; r < 27; ++r)
+    for (let c = 0; c < 80; ++c) {
+      const t = trovato.celle[r]?.[c];
+      const a = atteso.celle[r][c];
+      const uguali = t && t.glifo === a.glifo && (a.sfondo === null || t.sfondo === a.sfondo) &&
+        (a.glifo === ' ' || a.primoPiano === null || t.primoPiano === a.primoPiano);
+      if (!uguali)
+        differenze.push(`row ${r}, column ${c}: ${JSON.stringify(t)}, expected ${JSON.stringify(a)}`);
+    }
+  const cursore = (s) => (s.cursore ? `${s.cursore.riga}, ${s.cursore.colonna}` : 'hidden');
+  if (cursore(trovato) !== cursore(atteso))
+    differenze.push(`cursor at ${cursore(trovato)}, expected ${cursore(atteso)}`);
+  return differenze.slice(0, quante);
+}

@@ -182,11 +182,13 @@ void Segnala(int segnale)
     errno = errnoPrima;
 }
 
+// Installs `gestore` for `segnale`, unless the signal was ignored (as
+// under nohup): then it stays ignored.
 void Intercetta(int segnale, void (*gestore)(int), int flag)
 {
     struct sigaction prima {};
     sigaction(segnale, nullptr, &prima);
-    if (prima.sa_handler == SIG_IGN) // as under nohup: stays ignored
+    if (prima.sa_handler == SIG_IGN)
         return;
     struct sigaction azione {};
     azione.sa_handler = gestore;
@@ -196,9 +198,9 @@ void Intercetta(int segnale, void (*gestore)(int), int flag)
 }
 
 // Every signal whose default action ends the program, and that can be
-// caught, gives the terminal back first. On a stack of its own, so that a
-// stack overflow still gets there.
-void IntercettaLaFine()
+// caught, gives the terminal back first, on a stack of its own so that a
+// stack overflow still gets there; stop, continue and resize go to the pipe.
+void IntercettaSegnali()
 {
     static char pilaDeiSegnali[64 * 1024];
     stack_t pila{};
@@ -222,6 +224,12 @@ void IntercettaLaFine()
     for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale)
         Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
 #endif
+    // Stop, continue and resize are handled in the one wait.
+    if (autoPipe[0] >= 0) {
+        Intercetta(SIGTSTP, Segnala, SA_RESTART);
+        Intercetta(SIGCONT, Segnala, SA_RESTART);
+        Intercetta(SIGWINCH, Segnala, SA_RESTART);
+    }
 }
 
 void ImpostaIngresso()
@@ -369,13 +377,10 @@ bool ApriConsole(bool soloTesto, const Aspetto &suo)
             fcntl(estremo, F_SETFD, FD_CLOEXEC);
         }
     }
+    // The handlers first, so that no signal finds the terminal taken
+    // without them.
+    IntercettaSegnali();
     ImpostaIngresso();
-    IntercettaLaFine();
-    if (autoPipe[0] >= 0) {
-        Intercetta(SIGTSTP, Segnala, SA_RESTART);
-        Intercetta(SIGCONT, Segnala, SA_RESTART);
-        Intercetta(SIGWINCH, Segnala, SA_RESTART);
-    }
     daScrivere += presa;
     piccolo = !AbbastanzaGrande(colonne, righe);
     if (piccolo) {

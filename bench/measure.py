@@ -10,6 +10,7 @@ import os
 import pty
 import re
 import select
+import statistics
 import struct
 import subprocess
 import sys
@@ -123,22 +124,20 @@ def piped_run(command, term, stdin_path, capture=False):
 
 
 def wall_ratio(program, term, folder, game):
-    """Median over 5 rounds of the mean time of a run, against cat printing
-    the same bytes to the same kind of terminal, side by side."""
+    """Median over 15 rounds of the mean time of 10 runs, against cat
+    printing the same bytes to the same kind of terminal. The two take turns
+    round by round, so that the machine's drift touches both alike."""
     command = [program] + SEED
     _, screen = piped_run(command, term, game, capture=True)
     screen_path = os.path.join(folder, "screen")
     with open(screen_path, "wb") as f:
         f.write(screen)
-    rounds = 40
+    runs = 10
     ours, cats = [], []
-    for _ in range(5):
-        ours.append(sum(piped_run(command, term, game)[0] for _ in range(rounds)) / rounds)
-        cats.append(sum(piped_run(["cat", screen_path], term, game)[0]
-                        for _ in range(rounds)) / rounds)
-    ours.sort()
-    cats.sort()
-    return ours[2], cats[2]
+    for _ in range(15):
+        ours.append(sum(piped_run(command, term, game)[0] for _ in range(runs)) / runs)
+        cats.append(sum(piped_run(["cat", screen_path], term, game)[0] for _ in range(runs)) / runs)
+    return statistics.median(ours), statistics.median(cats)
 
 
 def peak_kib(program, term, folder, game):

@@ -74,14 +74,34 @@
 
   // The tones' audio. A page may play sound once a key has been pressed
   // on it, and some browsers only let it start there, in the key's event.
+  // Making the audio takes a while (a quarter of a second in headless
+  // Chromium): it is made once the first screen is up and the page idle,
+  // so that neither the first screen nor the first key waits for it, and
+  // started by the keys.
   let audio = null;
+  let premuto = false;
+  const preparaAudio = () => {
+    audio ??= new AudioContext();
+  };
+  let primoSchermo = true;
+  const dopoIlPrimoSchermo = () => {
+    primoSchermo = false;
+    const disegnato = terminale.onRender(() => {
+      disegnato.dispose();
+      if (globalThis.requestIdleCallback)
+        requestIdleCallback(preparaAudio, { timeout: 1000 });
+      else
+        setTimeout(preparaAudio, 100);
+    });
+  };
 
   terminale.onData((dati) => {
     if (finito) {
       nuovoTorneo();
       return;
     }
-    audio ??= new AudioContext();
+    premuto = true;
+    preparaAudio();
     if (audio.state === 'suspended')
       audio.resume();
     for (const byte of utf8.encode(dati))
@@ -99,6 +119,8 @@
     pagina: {
       scrivi(byte) {
         terminale.write(byte);
+        if (primoSchermo)
+          dopoIlPrimoSchermo();
       },
 
       // Resolves to 1 once keys are there, or to 0 after `millisecondi`
@@ -129,7 +151,7 @@
 
       // One oscillator per tone; none before a key has been pressed.
       tono(hertz, millisecondi) {
-        if (!audio)
+        if (!premuto)
           return;
         const oscillatore = audio.createOscillator();
         oscillatore.type = 'square';

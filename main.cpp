@@ -1,11 +1,8 @@
 // torneo: a small football tournament played at random on one console screen.
-#include "console/campo.h"
-#include "console/schermo.h"
 #include "menu.h"
 #include "opzioni.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,12 +31,5 @@ int main(int argc, char **argv)
         return Stampa(Aiuto());
     if (opzioni.versione)
         return Stampa("torneo " TORNEO_VERSIONE "\n");
-
-    if (!ApriConsole(opzioni.semplice, AspettoSchermo()))
-        return 1;
-    Avvio(opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
-    Menu(Ingresso());
-    Uscita();
-    ChiudiConsole();
-    return 0;
+    return GiocaTorneo(opzioni);
 }

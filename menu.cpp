@@ -1,8 +1,11 @@
 #include "menu.h"
 
 #include "console/schermo.h"
+#include "opzioni.h"
+#include "terminale/campo.h"
 #include "tournament/stato.h"
 
+#include <ctime>
 #include <istream>
 #include <string_view>
 
@@ -15,6 +18,11 @@ constexpr std::string_view prompt = "    0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 
 static_assert(banner.size() == larghezza);
 static_assert(didascalia.size() + std::string_view("seme 4294967295  ").size() < larghezza);
 static_assert(prompt.size() == 65);
+
+// The prompt's row, and the input field just after the prompt.
+const int rigaPrompt = R + nR + 2;
+const int colonnaCampo = C + K + static_cast<int>(prompt.size()) + 1;
+const int larghezzaCampo = 6;
 
 void RigaCornice(int r, char sinistra, const std::string &riempimento, char destra)
 {
@@ -55,7 +63,12 @@ Aspetto AspettoSchermo()
         aspetto.inversi.set(static_cast<std::size_t>(attributo));
     aspetto.primaColonna = C + 1;
     aspetto.colonne = larghezza;
-    aspetto.rigaPrompt = R + nR + 2;
+    aspetto.rigaPrompt = rigaPrompt;
+    aspetto.rigaCampo = rigaPrompt;
+    aspetto.colonnaCampo = colonnaCampo;
+    aspetto.larghezzaCampo = larghezzaCampo;
+    aspetto.attributoCampo = colSchermo;
+    aspetto.nome = "torneo";
     return aspetto;
 }
 
@@ -99,14 +112,14 @@ void SchermataPrincipale(std::uint32_t seme)
     RigaCornice(R + nR + 1, giunzioneSx, riga, giunzioneDx);
 
     Colore(colPrompt);
-    gotoRC(R + nR + 2, C + K);
+    gotoRC(rigaPrompt, C + K);
     Scrivi(prompt);
 }
 
 void Menu(std::istream &ingresso)
 {
     do {
-        gotoRC(R + nR + 2, C + K + 66);
+        gotoRC(rigaPrompt, colonnaCampo);
         Colore(colSchermo);
         Svuota();
         // A failed read (not a number, too big, end of input) ends the menu as 0 does.
@@ -126,4 +139,15 @@ void Uscita()
     Colore(colUscita);
     gotoRC(21, 0);
     PulisciSchermo();
+}
+
+int GiocaTorneo(const Opzioni &opzioni)
+{
+    if (!ApriConsole(opzioni.semplice, AspettoSchermo()))
+        return 1;
+    Avvio(opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
+    Menu(Ingresso());
+    Uscita();
+    ChiudiConsole();
+    return 0;
 }

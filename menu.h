@@ -6,6 +6,7 @@
 #include <string>
 
 struct Aspetto;
+struct Opzioni;
 
 // Seeds the generator with `seme`, empties the tournament, clears the
 // console in the screen colours and draws the main screen, the seed on its
@@ -18,9 +19,10 @@ std::string Didascalia(std::uint32_t seme);
 // Draws the fixed main screen: frame, banner, groups, motto, caption, prompt.
 void SchermataPrincipale(std::uint32_t seme);
 
-// What the backends need to know of this screen: the banner's, caption's
-// and notice's colours show in reverse video where there are none; plain
-// lines are the text between the frame's sides, the prompt on its own.
+// What the console session needs to know of this screen: the banner's,
+// caption's and notice's colours show in reverse video where there are
+// none; plain lines are the text between the frame's sides, the prompt on
+// its own; where the input field is; the program's name for its messages.
 Aspetto AspettoSchermo();
 
 // Reads choices from `ingresso` at the input cell and runs their stages,
@@ -29,3 +31,8 @@ void Menu(std::istream &ingresso);
 
 // Leaves the console bright white on black and cleared.
 void Uscita();
+
+// One tournament on the console, as the options ask: the console taken, the
+// main screen, the menu, the exit screen, the console given back. The
+// status: 0, or 1 when the program cannot run on the console.
+int GiocaTorneo(const Opzioni &opzioni);

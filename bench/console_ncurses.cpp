@@ -36,8 +36,9 @@ attr_t Attributo(int attributo)
 
 } // namespace
 
-bool ApriConsole(bool, const Aspetto &)
+bool ApriConsole(bool, const Aspetto &aspetto)
 {
+    DichiaraCampo(aspetto, {});
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))
         return false;

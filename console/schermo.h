@@ -2,8 +2,8 @@
 // and the few operations every view draws through.
 #pragma once
 
-#include "console/glifi.h"
-#include "console/presenta.h"
+#include "terminale/glifi.h"
+#include "terminale/sessione.h"
 
 #include <string>
 #include <string_view>
@@ -37,31 +37,9 @@ void Scrivi(std::string_view testo);
 void Scrivi(char carattere);
 void Scrivi(int numero);
 
-// The operations each console backend provides.
+// The operations the views draw through, into the screen model; the
+// console session (terminale/sessione.h) shows it, tones and pauses.
 void gotoRC(short rg, short col);
 void Colore(int attributo);
 void ScriviTesto(std::string_view testo);
 void PulisciSchermo(); // every cell blank in the current colours, cursor home
-void Tono(int hertz, int millisecondi);
-void Pausa(int millisecondi);
-void Svuota(); // hands what was written so far to the console
-// Forgets what the console shows and shows the whole screen again, as after
-// something else drew on it.
-void RidisegnaTutto();
-
-// Standard input as each backend reads it.
-bool TastieraTerminale(); // a keyboard, read key by key: the program edits the line itself
-// Reads what is there, waiting up to `millisecondi` (-1: as long as it
-// takes): the number of bytes read, 0 at the end of input, -1 when the time
-// ran out first.
-int LeggiIngresso(char *dove, int quanti, int millisecondi);
-void ScartaIngresso(); // drops keys typed and not yet read
-
-// Prepares the console for the run, for plain lines of text if `semplice`
-// (and wherever the backend finds no screen to draw on), with what the
-// screen's attributes and rows mean in `aspetto`; false when the program
-// cannot run on it (the reason already told on standard error).
-// ChiudiConsole hands the console back as it was found, as far as the
-// program changed it.
-bool ApriConsole(bool semplice, const Aspetto &aspetto);
-void ChiudiConsole();

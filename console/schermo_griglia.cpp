@@ -1,6 +1,6 @@
 // The screen layer drawing into the screen model: for every backend, and in
 // the tests.
-#include "console/griglia.h"
+#include "terminale/griglia.h"
 #include "console/schermo.h"
 
 void gotoRC(short rg, short col) { GrigliaVai(rg, col); }

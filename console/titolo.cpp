@@ -1,6 +1,6 @@
 #include "console/titolo.h"
 
-#include "console/campo.h"
+#include "terminale/campo.h"
 #include "console/schermo.h"
 #include "tournament/stato.h"
 

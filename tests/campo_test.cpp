@@ -1,5 +1,5 @@
 // The input field: the line a person types, edited by the program itself.
-#include "console/campo.h"
+#include "terminale/campo.h"
 #include "tests/prova.h"
 
 #include <sstream>
@@ -83,7 +83,7 @@ TEST_P(KeySequence, TypesNothing)
     Campo campo;
     for (char byte : GetParam().tasti)
         EXPECT_EQ(Tasto(campo, static_cast<unsigned char>(byte), GetParam().dichiarate), Esito::Continua);
-    EXPECT_EQ(campo.riga, GetParam().riga);
+    EXPECT_EQ(campo.testo, GetParam().riga);
     EXPECT_TRUE(campo.sequenza.empty()) << "a sequence left open";
 }
 

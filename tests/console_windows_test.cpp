@@ -2,9 +2,9 @@
 // pseudo-terminal): the calls it makes at each update, counted; on the cells
 // path what the console then shows, read back from it; the window's size
 // changed under it; and the console given back.
-#include "console/console_windows.h"
-#include "console/glifi.h"
-#include "console/griglia.h"
+#include "terminale/windows.h"
+#include "terminale/glifi.h"
+#include "terminale/griglia.h"
 #include "console/schermo.h"
 #include "menu.h"
 
@@ -143,7 +143,7 @@ protected:
         CloseHandle(attivo);
         if ((visibile.bVisible != FALSE) != cursore)
             return ::testing::AssertionFailure() << "the cursor is " << (cursore ? "hidden" : "shown");
-        if (cursore && (info.dwCursorPosition.Y != griglia.riga || info.dwCursorPosition.X != griglia.colonna))
+        if (cursore && (info.dwCursorPosition.Y != griglia.rigaCursore || info.dwCursorPosition.X != griglia.colonnaCursore))
             return ::testing::AssertionFailure()
                    << "the cursor at " << info.dwCursorPosition.Y << ", " << info.dwCursorPosition.X;
         return ::testing::AssertionSuccess();

@@ -1,6 +1,6 @@
 #include "tests/emulatore.h"
 
-#include "console/glifi.h"
+#include "terminale/glifi.h"
 
 #include <vterm.h>
 
@@ -127,11 +127,11 @@ int IndiceColore(int nibble)
         }
     if (differenze > 10)
         esito << "\n... " << differenze << " cells differ";
-    if (cursore && (emulatore.RigaCursore() != voluta.riga || emulatore.ColonnaCursore() != voluta.colonna)) {
+    if (cursore && (emulatore.RigaCursore() != voluta.rigaCursore || emulatore.ColonnaCursore() != voluta.colonnaCursore)) {
         if (esito)
             esito = ::testing::AssertionFailure();
         esito << "\ncursor at (" << emulatore.RigaCursore() << ", " << emulatore.ColonnaCursore() << "), expected ("
-              << voluta.riga << ", " << voluta.colonna << ")";
+              << voluta.rigaCursore << ", " << voluta.colonnaCursore << ")";
     }
     return esito;
 }

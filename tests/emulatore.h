@@ -3,8 +3,8 @@
 // shows.
 #pragma once
 
-#include "console/griglia.h"
-#include "console/presenta.h"
+#include "terminale/griglia.h"
+#include "terminale/presenta.h"
 
 #include <gtest/gtest.h>
 

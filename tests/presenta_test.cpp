@@ -1,7 +1,7 @@
 // What the terminal is sent at each screen update, replayed into a real
 // terminal emulator: it must show exactly the screen the views drew.
-#include "console/campo.h"
-#include "console/presenta.h"
+#include "terminale/campo.h"
+#include "terminale/presenta.h"
 #include "tests/emulatore.h"
 #include "tests/partita_a_caso.h"
 #include "tests/prova.h"

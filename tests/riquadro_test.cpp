@@ -2,9 +2,9 @@
 // the rectangle of cells and the cursor, applied to a console window as the
 // console's own calls would, must show exactly the screen the views drew,
 // and cover no more rows than changed.
-#include "console/riquadro.h"
+#include "terminale/riquadro.h"
 
-#include "console/campo.h"
+#include "terminale/campo.h"
 #include "tests/partita_a_caso.h"
 #include "tests/prova.h"
 
@@ -33,8 +33,8 @@ struct Finestra {
                 A(r, c) =
                     riquadro.celle[static_cast<std::size_t>((r - riquadro.alto) * larghezza + c - riquadro.sinistra)];
         if (riquadro.spostaCursore) {
-            riga = riquadro.riga;
-            colonna = riquadro.colonna;
+            riga = riquadro.rigaCursore;
+            colonna = riquadro.colonnaCursore;
         }
         if (riquadro.cursoreVisibile >= 0)
             cursoreVisibile = riquadro.cursoreVisibile == 1;
@@ -72,8 +72,8 @@ char16_t Carattere(char byte)
         }
     if (finestra.cursoreVisibile != cursore)
         return ::testing::AssertionFailure() << "the cursor is " << (cursore ? "hidden" : "shown");
-    const int riga = std::clamp(voluta.riga, 0, righeSchermo - 1);
-    const int colonna = std::clamp(voluta.colonna, 0, colonneSchermo - 1);
+    const int riga = std::clamp(voluta.rigaCursore, 0, righeSchermo - 1);
+    const int colonna = std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1);
     if (cursore && (finestra.riga != riga || finestra.colonna != colonna))
         return ::testing::AssertionFailure() << "the cursor at " << finestra.riga << ", " << finestra.colonna
                                              << ", expected " << riga << ", " << colonna;
@@ -156,8 +156,8 @@ TEST_F(ConsoleCells, HandsOnlyTheRowsThatChangedAndTheCursorWhenItMoves)
     EXPECT_FALSE(riquadro.spostaCursore);
     EXPECT_EQ(riquadro.cursoreVisibile, -1);
 
-    const int cursoreRiga = griglia.riga;
-    const int cursoreColonna = griglia.colonna;
+    const int cursoreRiga = griglia.rigaCursore;
+    const int cursoreColonna = griglia.colonnaCursore;
     gotoRC(10, 40);
     Scrivi("x");
     gotoRC(14, 3);
@@ -201,9 +201,9 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(caso.colonne) + "x" + std::to_string(caso.righe));
-        EXPECT_EQ(AvvisoTroppoPiccolo(caso.colonne, caso.righe, true), caso.riga);
+        EXPECT_EQ(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.riga);
         Riquadro riquadro;
-        RiquadroAvviso(AvvisoTroppoPiccolo(caso.colonne, caso.righe, true), caso.colonne, caso.righe, 0x07, riquadro);
+        RiquadroAvviso(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.colonne, caso.righe, 0x07, riquadro);
         Finestra finestra(caso.colonne, caso.righe);
         finestra.Applica(riquadro);
         std::u16string testo;
@@ -216,7 +216,7 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
                 ASSERT_EQ(finestra.A(r, c), (CellaConsole{u' ', 0x07})) << r << ", " << c;
         EXPECT_FALSE(finestra.cursoreVisibile);
     }
-    EXPECT_EQ(AvvisoTroppoPiccolo(12, 5, false), "torneo: serve un terminale di almeno 80x27 (ora 12x5)");
+    EXPECT_EQ(AvvisoTroppoPiccolo("torneo", 12, 5, false), "torneo: serve un terminale di almeno 80x27 (ora 12x5)");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The main screen as a person sees it when the program starts, and the
 // console it leaves behind.
-#include "console/presenta.h"
+#include "terminale/presenta.h"
 #include "tests/prova.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "tests/schermo_memoria.h"
 
-#include "console/campo.h"
 #include "console/schermo.h"
+#include "menu.h"
+#include "terminale/campo.h"
 
 #include <algorithm>
 
@@ -30,6 +31,7 @@ void Azzera()
     scarti = 0;
     ridisegni = 0;
     AzzeraIngresso();
+    DichiaraCampo(AspettoSchermo(), {});
 }
 
 std::string Testo(int r, int da, int quanti)
@@ -59,7 +61,11 @@ std::vector<int> Attributi(int r)
 
 using namespace memoria;
 
-bool ApriConsole(bool, const Aspetto &) { return true; }
+bool ApriConsole(bool, const Aspetto &aspetto)
+{
+    DichiaraCampo(aspetto, {});
+    return true;
+}
 
 void ChiudiConsole() {}
 

@@ -3,7 +3,7 @@
 // keyboard the test types on.
 #pragma once
 
-#include "console/griglia.h"
+#include "terminale/griglia.h"
 
 #include <deque>
 #include <functional>
@@ -23,8 +23,8 @@ struct Suono {
 
 inline Cella (&schermo)[righe][colonne] = griglia.celle;
 inline int &fuoriCornice = griglia.fuoriCornice; // characters written outside columns 1-78, rows 0-26
-inline int &rigaCursore = griglia.riga;
-inline int &colonnaCursore = griglia.colonna;
+inline int &rigaCursore = griglia.rigaCursore;
+inline int &colonnaCursore = griglia.colonnaCursore;
 inline int &attributo = griglia.attributo;
 
 extern std::vector<Suono> suoni;

@@ -1,8 +1,8 @@
 // The POSIX terminal backend: what it sends, replayed into a real terminal
 // emulator, shows the screen model.
-#include "console/griglia.h"
+#include "terminale/griglia.h"
 #include "console/schermo.h"
-#include "console/terminale.h"
+#include "terminale/posix.h"
 #include "tests/emulatore.h"
 
 #include <gtest/gtest.h>

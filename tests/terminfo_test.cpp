@@ -1,5 +1,5 @@
 // How a terminal is spoken to, decided from its own terminfo entry.
-#include "console/terminfo.h"
+#include "terminale/terminfo.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(Terminfo, DecisionsFollowTheEntry)
         EXPECT_EQ(capacita.terminale.cancellaAColori, caso.cancellaAColori) << "bce";
         EXPECT_EQ(capacita.terminale.cancellaCaratteri, caso.cancellaCaratteri) << "ech";
         EXPECT_EQ(capacita.terminale.colori, caso.colori);
-        EXPECT_EQ(capacita.schermoAlternativo, caso.schermoAlternativo) << "smcup, rmcup";
+        EXPECT_EQ(!capacita.terminale.schermoAlternativo.empty(), caso.schermoAlternativo) << "smcup, rmcup";
         EXPECT_EQ(capacita.terminale.cursoreNascondibile, caso.cursoreNascondibile) << "civis, cnorm";
     }
 }

@@ -3,7 +3,7 @@
 // and at the end. An input whose first byte is odd is typed on a keyboard
 // instead, through the line editor, in bursts cut at each 0xFE byte (an
 // empty burst is a pause): then nothing may be drawn outside the field.
-#include "console/campo.h"
+#include "terminale/campo.h"
 #include "console/schermo.h"
 #include "menu.h"
 #include "tests/schermo_memoria.h"
@@ -44,6 +44,10 @@ Cella intornoAlCampo[3][colonneSchermo]; // rows 22 to 24 of the main screen
 
 void Invarianti()
 {
+    const Aspetto aspetto = AspettoSchermo();
+    const int rigaCampo = aspetto.rigaCampo;
+    const int colonnaCampo = aspetto.colonnaCampo;
+    const int larghezzaCampo = aspetto.larghezzaCampo;
     if (conTastiera) {
         for (int r = 22; r <= 24; ++r)
             for (int c = 0; c < colonneSchermo; ++c)

@@ -1,5 +1,5 @@
 // Drawing on the screen model.
-#include "console/griglia.h"
+#include "terminale/griglia.h"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ void AzzeraGriglia() { griglia = Griglia{}; }
 
 void GrigliaVai(int rg, int col)
 {
-    griglia.riga = rg;
-    griglia.colonna = col;
+    griglia.rigaCursore = rg;
+    griglia.colonnaCursore = col;
 }
 
 void GrigliaColore(int attributo) { griglia.attributo = attributo; }
@@ -21,27 +21,27 @@ void GrigliaScrivi(std::string_view testo)
     // wraps at the last column. Nothing lands outside the grid.
     Griglia &g = griglia;
     while (!testo.empty()) {
-        if (g.riga < 0 || g.riga >= righeSchermo || g.colonna < 0 || g.colonna >= colonneSchermo) {
+        if (g.rigaCursore < 0 || g.rigaCursore >= righeSchermo || g.colonnaCursore < 0 || g.colonnaCursore >= colonneSchermo) {
             ++g.fuoriCornice;
             testo.remove_prefix(1);
-            if (++g.colonna == colonneSchermo) {
-                g.colonna = 0;
-                ++g.riga;
+            if (++g.colonnaCursore == colonneSchermo) {
+                g.colonnaCursore = 0;
+                ++g.rigaCursore;
             }
             continue;
         }
         // The part that fits on this row.
-        const int quanti = std::min(static_cast<int>(testo.size()), colonneSchermo - g.colonna);
+        const int quanti = std::min(static_cast<int>(testo.size()), colonneSchermo - g.colonnaCursore);
         for (int n = 0; n < quanti; ++n)
-            g.celle[g.riga][g.colonna + n] = Cella{testo[static_cast<std::size_t>(n)], g.attributo};
-        const int fine = g.colonna + quanti; // one past the last column written
-        g.fuoriCornice += (g.colonna < 1 ? 1 : 0) + std::max(0, fine - std::max(g.colonna, 79));
-        g.scrittaRiga[g.riga] = ++g.scritture;
+            g.celle[g.rigaCursore][g.colonnaCursore + n] = Cella{testo[static_cast<std::size_t>(n)], g.attributo};
+        const int fine = g.colonnaCursore + quanti; // one past the last column written
+        g.fuoriCornice += (g.colonnaCursore < 1 ? 1 : 0) + std::max(0, fine - std::max(g.colonnaCursore, 79));
+        g.scrittaRiga[g.rigaCursore] = ++g.scritture;
         testo.remove_prefix(static_cast<std::size_t>(quanti));
-        g.colonna = fine;
-        if (g.colonna == colonneSchermo) {
-            g.colonna = 0;
-            ++g.riga;
+        g.colonnaCursore = fine;
+        if (g.colonnaCursore == colonneSchermo) {
+            g.colonnaCursore = 0;
+            ++g.rigaCursore;
         }
     }
 }
@@ -54,5 +54,5 @@ void GrigliaPulisci()
     ++g.pulizie;
     g.scritturaPulizia = ++g.scritture;
     std::fill_n(g.scrittaRiga, righeSchermo, g.scritture);
-    g.riga = g.colonna = 0;
+    g.rigaCursore = g.colonnaCursore = 0;
 }

@@ -1,6 +1,6 @@
-#include "console/riquadro.h"
+#include "terminale/riquadro.h"
 
-#include "console/glifi.h"
+#include "terminale/glifi.h"
 
 #include <algorithm>
 
@@ -66,12 +66,12 @@ void PresentaRiquadro(const Griglia &voluta, bool cursoreVisibile, int colonne, 
         }
     }
     if (cursoreVisibile) {
-        const int r = std::clamp(voluta.riga, 0, righeSchermo - 1);
-        const int c = std::clamp(voluta.colonna, 0, colonneSchermo - 1);
-        if (mostrato.riga != r || mostrato.colonna != c) {
+        const int r = std::clamp(voluta.rigaCursore, 0, righeSchermo - 1);
+        const int c = std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1);
+        if (mostrato.rigaCursore != r || mostrato.colonnaCursore != c) {
             riquadro.spostaCursore = true;
-            riquadro.riga = mostrato.riga = r;
-            riquadro.colonna = mostrato.colonna = c;
+            riquadro.rigaCursore = mostrato.rigaCursore = r;
+            riquadro.colonnaCursore = mostrato.colonnaCursore = c;
         }
     }
     const int visibile = cursoreVisibile ? 1 : 0;

@@ -4,8 +4,8 @@
 // and where its cursor goes.
 #pragma once
 
-#include "console/griglia.h"
-#include "console/presenta.h"
+#include "terminale/griglia.h"
+#include "terminale/presenta.h"
 
 #include <string_view>
 #include <vector>
@@ -28,9 +28,9 @@ struct Riquadro {
     int sinistra = 0;
     int destra = -1;
     std::vector<CellaConsole> celle;
-    bool spostaCursore = false; // the cursor goes to (riga, colonna)
-    int riga = 0;
-    int colonna = 0;
+    bool spostaCursore = false; // the cursor goes to (rigaCursore, colonnaCursore)
+    int rigaCursore = 0;
+    int colonnaCursore = 0;
     int cursoreVisibile = -1; // -1 as it is, 0 hidden, 1 shown
 
     bool Vuoto() const { return basso < alto; }

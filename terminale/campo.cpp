@@ -1,4 +1,7 @@
-#include "console/campo.h"
+#include "terminale/campo.h"
+
+#include "terminale/griglia.h"
+#include "terminale/sessione.h"
 
 #include <algorithm>
 #include <istream>
@@ -9,20 +12,20 @@ namespace {
 
 bool Continuazione(unsigned char byte) { return byte >= 0x80 && byte < 0xC0; }
 
-std::size_t Caratteri(const std::string &riga)
+std::size_t Caratteri(const std::string &testo)
 {
     std::size_t quanti = 0;
-    for (char byte : riga)
+    for (char byte : testo)
         quanti += Continuazione(static_cast<unsigned char>(byte)) ? 0 : 1;
     return quanti;
 }
 
 void Cancella(Campo &campo)
 {
-    while (!campo.riga.empty() && Continuazione(static_cast<unsigned char>(campo.riga.back())))
-        campo.riga.pop_back();
-    if (!campo.riga.empty())
-        campo.riga.pop_back();
+    while (!campo.testo.empty() && Continuazione(static_cast<unsigned char>(campo.testo.back())))
+        campo.testo.pop_back();
+    if (!campo.testo.empty())
+        campo.testo.pop_back();
     campo.inCarattere = false;
 }
 
@@ -85,11 +88,11 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
     case 0x7F:
     case 0x08: Cancella(campo); return Esito::Continua;
     case 0x15:
-        campo.riga.clear();
+        campo.testo.clear();
         campo.inCarattere = false;
         return Esito::Continua;
     case 0x04:
-    case 0x1A: return campo.riga.empty() ? Esito::Fine : Esito::Continua;
+    case 0x1A: return campo.testo.empty() ? Esito::Fine : Esito::Continua;
     case 0x0C: return Esito::Ridisegna;
     case 0x1B: campo.sequenza.assign(1, '\x1b'); return Esito::Continua;
     default: break;
@@ -98,41 +101,32 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
         return Esito::Continua;
     if (Continuazione(byte)) {
         if (campo.inCarattere)
-            campo.riga += static_cast<char>(byte);
+            campo.testo += static_cast<char>(byte);
         return Esito::Continua;
     }
     campo.inCarattere = false;
-    if (Caratteri(campo.riga) >= caratteriMassimi)
+    if (Caratteri(campo.testo) >= caratteriMassimi)
         return Esito::Continua;
-    campo.riga += static_cast<char>(byte);
+    campo.testo += static_cast<char>(byte);
     campo.inCarattere = byte >= 0x80;
     return Esito::Continua;
 }
 
 void Scaduto(Campo &campo) { campo.sequenza.clear(); }
 
-std::string Visibile(const Campo &campo)
+std::string Visibile(const Campo &campo, int larghezza)
 {
     std::vector<char> caratteri;
-    for (char byte : campo.riga) {
+    for (char byte : campo.testo) {
         const unsigned char valore = static_cast<unsigned char>(byte);
         if (!Continuazione(valore))
             caratteri.push_back(valore < 0x80 ? byte : '?');
     }
-    const std::size_t da = caratteri.size() > larghezzaCampo ? caratteri.size() - larghezzaCampo : 0;
+    const std::size_t quante = static_cast<std::size_t>(std::max(larghezza, 0));
+    const std::size_t da = caratteri.size() > quante ? caratteri.size() - quante : 0;
     std::string celle(caratteri.begin() + static_cast<std::ptrdiff_t>(da), caratteri.end());
-    celle.resize(larghezzaCampo, ' ');
+    celle.resize(quante, ' ');
     return celle;
-}
-
-void MostraCampo(const Campo &campo)
-{
-    const std::string celle = Visibile(campo);
-    Colore(colSchermo);
-    gotoRC(rigaCampo, colonnaCampo);
-    Scrivi(celle);
-    const std::size_t pieni = std::min<std::size_t>(Caratteri(campo.riga), larghezzaCampo);
-    gotoRC(rigaCampo, static_cast<short>(colonnaCampo + static_cast<int>(pieni)));
 }
 
 namespace {
@@ -140,10 +134,22 @@ namespace {
 Campo campo;
 std::string inAttesa;                   // keys read and not yet taken
 std::vector<std::string> sequenzeTasti; // the terminal's own key sequences
+Aspetto posto;                          // where the field is, and its colours
 
 } // namespace
 
-bool RigaDalCampo(std::string &riga)
+void MostraCampo(const Campo &daMostrare)
+{
+    const std::string celle = Visibile(daMostrare, posto.larghezzaCampo);
+    GrigliaColore(posto.attributoCampo);
+    GrigliaVai(posto.rigaCampo, posto.colonnaCampo);
+    GrigliaScrivi(celle);
+    const std::size_t pieni =
+        std::min<std::size_t>(Caratteri(daMostrare.testo), static_cast<std::size_t>(posto.larghezzaCampo));
+    GrigliaVai(posto.rigaCampo, posto.colonnaCampo + static_cast<int>(pieni));
+}
+
+bool RigaDalCampo(std::string &linea)
 {
     for (;;) {
         Esito esito = Esito::Continua;
@@ -161,7 +167,7 @@ bool RigaDalCampo(std::string &riga)
             return false;
         }
         if (esito == Esito::Invia) {
-            riga = campo.riga;
+            linea = campo.testo;
             campo = Campo{};
             MostraCampo(campo);
             return true;
@@ -180,7 +186,11 @@ bool RigaDalCampo(std::string &riga)
     }
 }
 
-void DichiaraTasti(std::vector<std::string> sequenze) { sequenzeTasti = std::move(sequenze); }
+void DichiaraCampo(const Aspetto &aspetto, std::vector<std::string> tasti)
+{
+    posto = aspetto;
+    sequenzeTasti = std::move(tasti);
+}
 
 void ScartaTasti()
 {

@@ -2,7 +2,7 @@
 // the escape sequences and text of one screen update, as bytes.
 #pragma once
 
-#include "console/griglia.h"
+#include "terminale/griglia.h"
 
 #include <bitset>
 #include <string>
@@ -13,8 +13,8 @@ struct Mostrato {
     bool noto = false;  // false: unknown, the next update clears the screen first
     int pulizie = 0;    // the model's clears already sent
     int attributo = -1; // colours in force on the terminal; -1 unknown
-    int riga = -1;      // the terminal's cursor; -1 unknown
-    int colonna = -1;
+    int rigaCursore = -1; // the terminal's cursor; -1 unknown
+    int colonnaCursore = -1;
     int cursoreVisibile = -1;                   // -1 unknown
     unsigned long vistaRiga[righeSchermo] = {}; // the model's write count of each row when last sent
 };
@@ -30,6 +30,17 @@ struct Terminale {
     // terminal's own colours.
     int colori = 16;
     bool cursoreNascondibile = true; // can hide and show the cursor (terminfo "civis", "cnorm")
+
+    // The sequences it is sent, by what they do.
+    std::string predefiniti = "\x1b[0m";        // its own colours, no attributes ("sgr0")
+    std::string inverso = "\x1b[0;7m";          // reverse video alone
+    std::string nascondiCursore = "\x1b[?25l";  // "civis"
+    std::string mostraCursore = "\x1b[?25h";    // "cnorm"
+    std::string pulisci = "\x1b[H\x1b[2J";      // every cell blank, the cursor home ("clear")
+    std::string campanello = "\a";              // "bel"
+    std::string schermoAlternativo = "\x1b[?1049h"; // "smcup"; empty: none
+    std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
+    std::string chiediMisure = "\x1b[8;27;80t";     // asks the window to grow to 80x27 (xterm's)
 };
 
 // What the caller's screen means where the presenter needs to know it.
@@ -40,6 +51,12 @@ struct Aspetto {
     int primaColonna = 0;
     int colonne = colonneSchermo;
     int rigaPrompt = -1;
+    // The input field: where it is, how wide, in which colours.
+    int rigaCampo = -1;
+    int colonnaCampo = 0;
+    int larghezzaCampo = 0;
+    int attributoCampo = 0;
+    std::string nome; // the program's name, first in its messages
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
@@ -51,6 +68,10 @@ void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
                    std::string &uscita);
 // The prompt's row, as a line.
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
+
+// What gives the terminal back after the program: its own colours, the
+// cursor shown, the alternate screen left (as far as it has them).
+std::string Restituzione(const Terminale &terminale);
 
 // Forgets what the terminal shows: the next update starts from a clear.
 void Dimentica(Mostrato &mostrato);
@@ -67,4 +88,4 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
 // the whole line (for standard error), or with `adattato` the longest of
 // its forms that fits the terminal's width, saying how to quit if it can,
 // cut if none does.
-std::string AvvisoTroppoPiccolo(int colonne, int righe, bool adattato);
+std::string AvvisoTroppoPiccolo(const std::string &nome, int colonne, int righe, bool adattato);

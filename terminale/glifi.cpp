@@ -1,4 +1,4 @@
-#include "console/glifi.h"
+#include "terminale/glifi.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "console/presenta.h"
+#include "terminale/presenta.h"
 
-#include "console/glifi.h"
+#include "terminale/glifi.h"
 
 #include <algorithm>
 
@@ -43,14 +43,14 @@ void Numero(std::string &uscita, int n)
 // Moves the terminal's cursor to (r, c) by the shortest of the moves we use.
 void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
 {
-    if (mostrato.riga == r && mostrato.colonna == c)
+    if (mostrato.rigaCursore == r && mostrato.colonnaCursore == c)
         return;
-    if (mostrato.riga == r && c == 0) {
+    if (mostrato.rigaCursore == r && c == 0) {
         uscita += '\r';
-    } else if (mostrato.riga == r && mostrato.colonna >= 0 && c > mostrato.colonna) {
+    } else if (mostrato.rigaCursore == r && mostrato.colonnaCursore >= 0 && c > mostrato.colonnaCursore) {
         uscita += "\x1b[";
-        if (c - mostrato.colonna > 1)
-            Numero(uscita, c - mostrato.colonna);
+        if (c - mostrato.colonnaCursore > 1)
+            Numero(uscita, c - mostrato.colonnaCursore);
         uscita += 'C';
     } else {
         uscita += "\x1b[";
@@ -61,8 +61,8 @@ void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
         }
         uscita += 'H';
     }
-    mostrato.riga = r;
-    mostrato.colonna = c;
+    mostrato.rigaCursore = r;
+    mostrato.colonnaCursore = c;
 }
 
 // The bytes of a move right by `n` cells on the same row.
@@ -92,9 +92,9 @@ void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Termin
     const int primoPiano = stile & 0x0F;
     const int sfondo = (stile >> 4) & 0x0F;
     if (stile == inversi) {
-        uscita += "\x1b[0;7m";
+        uscita += terminale.inverso;
     } else if (stile < 0) {
-        uscita += "\x1b[0m";
+        uscita += terminale.predefiniti;
     } else if (terminale.colori >= 16) {
         uscita += "\x1b[";
         Numero(uscita, ColoreAnsi(primoPiano, 30));
@@ -112,7 +112,7 @@ void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Termin
     mostrato.attributo = stile;
 }
 
-struct Riga {
+struct Fila {
     const Cella *volute;
     Cella *mostrate;
     int r;
@@ -120,25 +120,25 @@ struct Riga {
 
 // The first cell from `da` where the row differs from what the terminal
 // shows; colonneSchermo if none.
-int PrimaDiversa(const Riga &riga, int da)
+int PrimaDiversa(const Fila &fila, int da)
 {
     int c = da;
-    while (c < colonneSchermo && riga.volute[c] == riga.mostrate[c])
+    while (c < colonneSchermo && fila.volute[c] == fila.mostrate[c])
         ++c;
     return c;
 }
 
 // Whether rewriting the unchanged cells [da, a), already in the colours in
 // force, takes fewer bytes than jumping them.
-bool RiscrivereConviene(const Riga &riga, int da, int a, const Mostrato &mostrato, const Terminale &terminale,
+bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrato, const Terminale &terminale,
                         const Aspetto &aspetto)
 {
     const std::size_t salto = static_cast<std::size_t>(CostoSalto(a - da));
     std::size_t costo = 0;
     for (int c = da; c < a && costo < salto; ++c) {
-        if (Stile(riga.mostrate[c].attributo, terminale, aspetto) != mostrato.attributo)
+        if (Stile(fila.mostrate[c].attributo, terminale, aspetto) != mostrato.attributo)
             return false;
-        costo += LunghezzaGlifo(riga.mostrate[c].byte, terminale.utf8);
+        costo += LunghezzaGlifo(fila.mostrate[c].byte, terminale.utf8);
     }
     return costo < salto;
 }
@@ -147,25 +147,25 @@ bool RiscrivereConviene(const Riga &riga, int da, int a, const Mostrato &mostrat
 const int bianchiDaCancellare = 8;
 
 // Brings a row of the terminal to the model's.
-void PresentaRiga(const Riga &riga, Mostrato &mostrato, const Terminale &terminale, const Aspetto &aspetto,
+void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &terminale, const Aspetto &aspetto,
                   std::string &uscita)
 {
     // The unchanged cells at the start are jumped; later unchanged runs are
     // jumped or rewritten, whichever is shorter.
-    int c = PrimaDiversa(riga, 0);
+    int c = PrimaDiversa(fila, 0);
     while (c < colonneSchermo) {
-        if (riga.volute[c] == riga.mostrate[c]) {
-            const int fine = PrimaDiversa(riga, c + 1);
+        if (fila.volute[c] == fila.mostrate[c]) {
+            const int fine = PrimaDiversa(fila, c + 1);
             if (fine == colonneSchermo)
                 return;
-            if (!RiscrivereConviene(riga, c, fine, mostrato, terminale, aspetto)) {
+            if (!RiscrivereConviene(fila, c, fine, mostrato, terminale, aspetto)) {
                 c = fine;
                 continue;
             }
         }
-        if (mostrato.riga != riga.r || mostrato.colonna != c)
-            Vai(mostrato, uscita, riga.r, c);
-        const Cella cella = riga.volute[c];
+        if (mostrato.rigaCursore != fila.r || mostrato.colonnaCursore != c)
+            Vai(mostrato, uscita, fila.r, c);
+        const Cella cella = fila.volute[c];
         if (cella.attributo != mostrato.attributo) // Colori maps it to this terminal's colours first
             Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
         // A run of blanks in one colour: erased at once, the cursor stays.
@@ -173,34 +173,42 @@ void PresentaRiga(const Riga &riga, Mostrato &mostrato, const Terminale &termina
         if (cella.byte == ' ' && terminale.cancellaAColori && terminale.cancellaCaratteri &&
             mostrato.attributo != inversi) {
             int fine = c + 1;
-            while (fine < colonneSchermo && riga.volute[fine] == cella)
+            while (fine < colonneSchermo && fila.volute[fine] == cella)
                 ++fine;
             if (fine - c >= bianchiDaCancellare) {
                 uscita += "\x1b[";
                 Numero(uscita, fine - c);
                 uscita += 'X';
-                std::fill(riga.mostrate + c, riga.mostrate + fine, cella);
+                std::fill(fila.mostrate + c, fila.mostrate + fine, cella);
                 c = fine;
                 continue;
             }
         }
         AggiungiGlifo(uscita, cella.byte, terminale.utf8);
-        riga.mostrate[c] = cella;
+        fila.mostrate[c] = cella;
         ++c;
         // Past the last column the terminal may wrap or not.
-        mostrato.colonna = c < colonneSchermo ? c : -1;
-        if (mostrato.colonna < 0)
-            mostrato.riga = -1;
+        mostrato.colonnaCursore = c < colonneSchermo ? c : -1;
+        if (mostrato.colonnaCursore < 0)
+            mostrato.rigaCursore = -1;
     }
 }
 
 } // namespace
 
+std::string Restituzione(const Terminale &terminale)
+{
+    std::string testo = terminale.predefiniti;
+    if (terminale.cursoreNascondibile)
+        testo += terminale.mostraCursore;
+    return testo + terminale.schermoNormale;
+}
+
 void Dimentica(Mostrato &mostrato)
 {
     mostrato.noto = false;
     mostrato.attributo = -1;
-    mostrato.riga = mostrato.colonna = -1;
+    mostrato.rigaCursore = mostrato.colonnaCursore = -1;
     mostrato.cursoreVisibile = -1;
 }
 
@@ -208,7 +216,7 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
               Mostrato &mostrato, std::string &uscita)
 {
     if (!cursoreVisibile && mostrato.cursoreVisibile != 0 && terminale.cursoreNascondibile) {
-        uscita += "\x1b[?25l";
+        uscita += terminale.nascondiCursore;
         mostrato.cursoreVisibile = 0;
     }
     if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
@@ -219,7 +227,7 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : predefiniti;
         mostrato.attributo = -2; // whatever it was, set it
         Colori(mostrato, uscita, pulizia, terminale, aspetto);
-        uscita += "\x1b[H\x1b[2J";
+        uscita += terminale.pulisci;
         const bool pulitaComeVoluta = terminale.cancellaAColori && Stile(pulizia, terminale, aspetto) != inversi;
         std::fill(&mostrato.celle[0][0], &mostrato.celle[0][0] + righeSchermo * colonneSchermo,
                   Cella{' ', pulitaComeVoluta ? pulizia : predefiniti});
@@ -228,7 +236,7 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
             mostrato.vistaRiga[r] = pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia
                                         ? voluta.scritturaPulizia
                                         : 0;
-        mostrato.riga = mostrato.colonna = 0;
+        mostrato.rigaCursore = mostrato.colonnaCursore = 0;
         mostrato.noto = true;
         mostrato.pulizie = voluta.pulizie;
     }
@@ -236,13 +244,13 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         if (mostrato.vistaRiga[r] == voluta.scrittaRiga[r] && voluta.scrittaRiga[r] != 0)
             continue; // not written to since it was sent
         mostrato.vistaRiga[r] = voluta.scrittaRiga[r];
-        PresentaRiga(Riga{voluta.celle[r], mostrato.celle[r], r}, mostrato, terminale, aspetto, uscita);
+        PresentaRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, terminale, aspetto, uscita);
     }
     if (cursoreVisibile) {
-        Vai(mostrato, uscita, std::clamp(voluta.riga, 0, righeSchermo - 1),
-            std::clamp(voluta.colonna, 0, colonneSchermo - 1));
+        Vai(mostrato, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
+            std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1));
         if (mostrato.cursoreVisibile != 1 && terminale.cursoreNascondibile) {
-            uscita += "\x1b[?25h";
+            uscita += terminale.mostraCursore;
             mostrato.cursoreVisibile = 1;
         }
     }
@@ -296,10 +304,10 @@ std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
 }
 
-std::string AvvisoTroppoPiccolo(int colonne, int righe, bool adattato)
+std::string AvvisoTroppoPiccolo(const std::string &nome, int colonne, int righe, bool adattato)
 {
     const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
-    const std::string intero = "torneo: serve un terminale di almeno 80x27 (ora " + misure + ")";
+    const std::string intero = nome + ": serve un terminale di almeno 80x27 (ora " + misure + ")";
     if (!adattato)
         return intero;
     // The longest of these that fits, saying how to quit if it can.

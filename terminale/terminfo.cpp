@@ -1,4 +1,4 @@
-#include "console/terminfo.h"
+#include "terminale/terminfo.h"
 
 #include <term.h>
 
@@ -25,7 +25,8 @@ Capacita CapacitaDi(const char *term)
     const int colori = tigetnum("colors");
     capacita.terminale.colori = colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
     capacita.terminale.cursoreNascondibile = Stringa("civis") && Stringa("cnorm");
-    capacita.schermoAlternativo = Stringa("smcup") && Stringa("rmcup");
+    if (!Stringa("smcup") || !Stringa("rmcup"))
+        capacita.terminale.schermoAlternativo = capacita.terminale.schermoNormale = "";
     // Every key it declares (function keys, cursor keys, editing keys...),
     // but the mouse's: "kmous" is only the start of a report.
     for (int n = 0; strnames[n]; ++n) {

@@ -17,8 +17,8 @@ struct Cella {
 
 struct Griglia {
     Cella celle[righeSchermo][colonneSchermo];
-    int riga = 0; // the cursor
-    int colonna = 0;
+    int rigaCursore = 0; // the cursor
+    int colonnaCursore = 0;
     int attributo = 0;        // colours of what is written next
     int attributoPulizia = 0; // colours of the last clear: the console beyond the grid has them
     int pulizie = 0;          // clears so far, so a presenter knows when to clear too

@@ -1,21 +1,18 @@
-// The input field at the menu prompt, where the program itself edits the
-// line a person types: row 23, columns 72 to 77, in the screen colours.
+// The input field, where the program itself edits the line a person types:
+// where the caller's Aspetto puts it, as wide and in the colours it says.
 #pragma once
 
-#include "console/schermo.h"
+#include "terminale/presenta.h"
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-const int rigaCampo = R + nR + 2;
-const int colonnaCampo = C + K + 66;
-const int larghezzaCampo = 6;
 const int caratteriMassimi = 80; // a longer line takes no more
 
 // A line being typed.
 struct Campo {
-    std::string riga;         // its bytes; a character may take several (UTF-8)
+    std::string testo;        // its bytes; a character may take several (UTF-8)
     std::string sequenza;     // the key sequence being skipped, from its Escape; empty if none
     bool inCarattere = false; // the last byte taken began or continued a character above ASCII
 };
@@ -32,19 +29,20 @@ enum class Esito { Continua, Invia, Fine, Ridisegna };
 Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate = {});
 // No byte followed an Escape in time: it was the Escape key alone.
 void Scaduto(Campo &campo);
-// The six cells the field shows: the line's last six characters, those
+// The `larghezza` cells the field shows: the line's last characters, those
 // above ASCII as '?', padded with blanks.
-std::string Visibile(const Campo &campo);
+std::string Visibile(const Campo &campo, int larghezza);
 
-// The key sequences the terminal declares, for the field to skip.
-void DichiaraTasti(std::vector<std::string> sequenze);
+// Where the field is, and the key sequences the terminal declares, for the
+// field to skip; the session sets them when it opens the console.
+void DichiaraCampo(const Aspetto &aspetto, std::vector<std::string> tasti);
 
 // Draws the field with `campo` and leaves the cursor just after its text.
 void MostraCampo(const Campo &campo);
 
 // Edits a line in the field until Enter: true with the line, or false at the
 // end of input. The field is blank again when it returns.
-bool RigaDalCampo(std::string &riga);
+bool RigaDalCampo(std::string &linea);
 
 // Drops the keys typed and not yet taken, on a keyboard read key by key.
 void ScartaTasti();

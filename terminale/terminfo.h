@@ -2,14 +2,13 @@
 // program needs it.
 #pragma once
 
-#include "console/presenta.h"
+#include "terminale/presenta.h"
 
 #include <string>
 #include <vector>
 
 struct Capacita {
     Terminale terminale;            // for the presenter (its utf8 is the locale's, not set here)
-    bool schermoAlternativo = true; // has an alternate screen ("smcup", "rmcup")
     std::vector<std::string> tasti; // the key sequences it declares that begin with Escape
 };
 

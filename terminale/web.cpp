@@ -1,0 +1,113 @@
+// The console in a web page: each update is one write, into the page's
+// xterm.js terminal, of the bytes an xterm-256color terminal is sent. The program's waits for keys and its
+// pauses are awaited promises of the page (ASYNCIFY): a key wait ends on a
+// key or at its time limit, a pause is a sleep. The page (pagina.js) keeps
+// the keys typed and plays the tones.
+#include "terminale/web.h"
+
+#include "terminale/console.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// clang-format off
+EM_JS(void, ScriviPagina, (const char *dati, int quanti), {
+    // A copy: xterm.js parses what it is given later, and the program's
+    // buffer is used again by then.
+    Module.pagina.scrivi(HEAPU8.slice(dati, dati + quanti));
+});
+
+// Waits until keys are there, up to `millisecondi` (-1: no limit): 1 when
+// there are, 0 when the time ran out first.
+EM_ASYNC_JS(int, AttendiTasti, (int millisecondi), {
+    return await Module.pagina.attendi(millisecondi);
+});
+
+// Moves up to `quanti` bytes of keys typed to `dove`: how many.
+EM_JS(int, PrendiTasti, (char *dove, int quanti), {
+    const presi = Module.pagina.prendi(quanti);
+    HEAPU8.set(presi, dove);
+    return presi.length;
+});
+
+EM_JS(void, ScartaTastiPagina, (), { Module.pagina.scarta(); });
+
+EM_JS(void, SuonaTono, (int hertz, int millisecondi), { Module.pagina.tono(hertz, millisecondi); });
+
+EM_JS(void, AvvisoPagina, (const char *testo), { Module.pagina.avviso(UTF8ToString(testo)); });
+
+EM_JS(void, FinePagina, (), { Module.pagina.fine(); });
+// clang-format on
+
+} // namespace
+
+void AvvisoSullaPagina(const std::string &testo) { AvvisoPagina(testo.c_str()); }
+
+// The page's terminal is the program's alone: xterm.js, spoken to as the
+// POSIX program speaks to xterm-256color. There is nothing to take and
+// nothing to give back but the screen, which the page offers for a new
+// tournament once the program is done.
+Console TrovaConsole()
+{
+    Console console;
+    console.schermo = true;
+    console.tastiera = true;
+    return console;
+}
+
+bool MisuraConsole(int &, int &) { return false; } // the page fits the terminal to the screen
+
+bool PrendiConsole(Console &console)
+{
+    console.modo = Modo::sequenze;
+    console.campanello = true;
+    return true;
+}
+
+unsigned long RendiConsole(std::string_view ultimo)
+{
+    ScriviConsole(ultimo);
+    FinePagina();
+    return 0;
+}
+
+unsigned long ScriviConsole(std::string_view bytes)
+{
+    if (!bytes.empty())
+        ScriviPagina(bytes.data(), static_cast<int>(bytes.size()));
+    return 0;
+}
+
+unsigned long ScriviRiquadro(const Riquadro &) { return 0; }
+
+Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
+{
+    Attesa attesa;
+    if (!ingresso) {
+        emscripten_sleep(static_cast<unsigned>(std::max(millisecondi, 0)));
+        attesa.scaduta = true;
+    } else if (AttendiTasti(millisecondi) == 0) {
+        attesa.scaduta = true;
+    } else {
+        attesa.letti = PrendiTasti(dove, quanti);
+    }
+    return attesa;
+}
+
+void SuonaConsole(int hertz, int millisecondi) { SuonaTono(hertz, millisecondi); }
+
+bool ScartaConsole()
+{
+    ScartaTastiPagina();
+    return false;
+}
+
+void AvvisaConsole(std::string_view riga) { AvvisoSullaPagina(std::string(riga)); }
+
+std::string MotivoConsole(unsigned long) { return {}; }
+
+void EsciConsole(int stato) { emscripten_force_exit(stato); }

@@ -68,6 +68,7 @@ Aspetto AspettoSchermo()
     aspetto.colonnaCampo = colonnaCampo;
     aspetto.larghezzaCampo = larghezzaCampo;
     aspetto.attributoCampo = colSchermo;
+    aspetto.attributoAvviso = colErrore;
     aspetto.nome = "torneo";
     return aspetto;
 }

@@ -163,6 +163,14 @@
         oscillatore.stop(audio.currentTime + millisecondi / 1000);
       },
 
+      // What the screen says, for a screen reader: each update's lines in
+      // a polite live region, a notice as an alert.
+      annuncia(righe, avvisi) {
+        document.getElementById('righe').textContent = righe;
+        if (avvisi)
+          document.getElementById('avvisi').textContent = avvisi;
+      },
+
       avviso(testo) {
         avviso.textContent = testo;
         avviso.hidden = false;

@@ -31,6 +31,7 @@ struct Console {
     Terminale terminale;            // how it is spoken to (its utf8 holds for plain lines too)
     std::vector<std::string> tasti; // the key sequences it declares
     bool campanello = false;        // a tone rings the bell with its update
+    bool annuncia = false;          // each update's lines go to a screen reader too
     int cursoreVisibile = -1;       // the cursor as taken: -1 unknown, 0 hidden, 1 shown
     unsigned short coloriPropri = 0x07; // celle: the console's own colours
 };
@@ -62,6 +63,8 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso);
 // One output call: bytes (text or sequences), or cells; the error, or 0.
 unsigned long ScriviConsole(std::string_view bytes);
 unsigned long ScriviRiquadro(const Riquadro &riquadro);
+// Hands a screen reader an update's lines, and the notices among them.
+void AnnunciaConsole(std::string_view righe, std::string_view avvisi);
 // Plays a tone, where the console has them; returns when it is over.
 void SuonaConsole(int hertz, int millisecondi);
 // Drops the keys typed and not yet read; true if the size changed among them.

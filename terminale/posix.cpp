@@ -317,6 +317,8 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     }
 }
 
+void AnnunciaConsole(std::string_view, std::string_view) {} // a terminal's screen reader reads the screen
+
 void SuonaConsole(int, int) {} // the bell goes with the update
 
 bool ScartaConsole()

@@ -299,6 +299,31 @@ void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
     }
 }
 
+void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
+                   std::string &righe, std::string &avvisi)
+{
+    bool cambiate = false;
+    for (int r = 0; r < righeSchermo; ++r) {
+        if (viste[r] == voluta.scrittaRiga[r])
+            continue;
+        viste[r] = voluta.scrittaRiga[r];
+        if (r == aspetto.rigaPrompt)
+            continue;
+        const std::string testo = Testo(voluta, r, true, aspetto);
+        if (testo.empty())
+            continue;
+        cambiate = true;
+        righe += testo + "\n";
+        for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c)
+            if (voluta.celle[r][c].byte != ' ' && voluta.celle[r][c].attributo == aspetto.attributoAvviso) {
+                avvisi += testo + "\n";
+                break;
+            }
+    }
+    if (cambiate && aspetto.rigaPrompt >= 0)
+        righe += RigaPrompt(voluta, true, aspetto);
+}
+
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
 {
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";

@@ -56,6 +56,7 @@ struct Aspetto {
     int colonnaCampo = 0;
     int larghezzaCampo = 0;
     int attributoCampo = 0;
+    int attributoAvviso = -1; // a row with text in these colours is a notice (an alert, to a screen reader)
     std::string nome; // the program's name, first in its messages
 };
 
@@ -66,6 +67,11 @@ struct Aspetto {
 // UTF-8 or ASCII. The prompt's row is left out.
 void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
                    std::string &uscita);
+// The same lines, for a screen reader: `righe` gets the rows written to
+// since `viste` (the prompt's row too, last, when any other changed), and
+// `avvisi` those among them that are notices.
+void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
+                   std::string &righe, std::string &avvisi);
 // The prompt's row, as a line.
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 

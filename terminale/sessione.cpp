@@ -29,6 +29,7 @@ struct Sessione {
     int righe = righeSchermo;                      //
     Mostrato mostrato;                             // what the console shows
     unsigned long righeStampate[righeSchermo] = {}; // plain lines: the rows' write counts when printed
+    unsigned long righeAnnunciate[righeSchermo] = {}; // the same, for a screen reader
     std::string daScrivere;                        // the update being assembled
     Riquadro riquadro;                             // the update being handed, as cells
     bool cursoreVoluto = false;                    // the cursor shown by the last update
@@ -58,6 +59,18 @@ void Invia()
     sessione.daScrivere.clear();
 }
 
+// What changed, in words, for a console that has a screen reader beside it.
+void Annuncia()
+{
+    if (!sessione.console.annuncia)
+        return;
+    std::string righe;
+    std::string avvisi;
+    AnnunciaRighe(griglia, sessione.righeAnnunciate, sessione.aspetto, righe, avvisi);
+    if (!righe.empty())
+        AnnunciaConsole(righe, avvisi);
+}
+
 // One screen update: what changed, with a bell if asked, in one call.
 void Consegna(bool cursore, bool campanello)
 {
@@ -76,6 +89,7 @@ void Consegna(bool cursore, bool campanello)
         Presenta(griglia, cursore, terminale, s.aspetto, s.mostrato, s.daScrivere);
         if (campanello)
             s.daScrivere += terminale.campanello;
+        Annuncia();
         break;
     case Modo::celle:
         if (!s.piccolo) {
@@ -159,6 +173,7 @@ void Apri(const Console &console, const Aspetto &aspetto)
     sessione.mostrato = Mostrato{};
     sessione.mostrato.cursoreVisibile = console.cursoreVisibile;
     std::fill_n(sessione.righeStampate, righeSchermo, 0);
+    std::fill_n(sessione.righeAnnunciate, righeSchermo, 0);
     sessione.daScrivere.clear();
     sessione.daScrivere.reserve(16384);
     DichiaraCampo(aspetto, console.tasti);
@@ -208,8 +223,10 @@ void ChiudiConsole()
     // The last update goes with the console given back, in one call.
     if (s.modo == Modo::righe)
         PresentaRighe(griglia, s.righeStampate, s.console.terminale.utf8, s.aspetto, s.daScrivere);
-    else if (s.modo == Modo::sequenze && !s.piccolo)
+    else if (s.modo == Modo::sequenze && !s.piccolo) {
         Presenta(griglia, false, s.console.terminale, s.aspetto, s.mostrato, s.daScrivere);
+        Annuncia();
+    }
     const unsigned long errore = RendiConsole(s.daScrivere);
     s.daScrivere.clear();
     Verifica(errore);

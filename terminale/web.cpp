@@ -41,6 +41,11 @@ EM_JS(void, SuonaTono, (int hertz, int millisecondi), { Module.pagina.tono(hertz
 EM_JS(void, AvvisoPagina, (const char *testo), { Module.pagina.avviso(UTF8ToString(testo)); });
 
 EM_JS(void, FinePagina, (), { Module.pagina.fine(); });
+
+// An update's lines and the notices among them, for the page's live regions.
+EM_JS(void, AnnunciaPagina, (const char *righe, int quanteRighe, const char *avvisi, int quantiAvvisi), {
+    Module.pagina.annuncia(UTF8ToString(righe, quanteRighe), UTF8ToString(avvisi, quantiAvvisi));
+});
 // clang-format on
 
 } // namespace
@@ -65,6 +70,7 @@ bool PrendiConsole(Console &console)
 {
     console.modo = Modo::sequenze;
     console.campanello = true;
+    console.annuncia = true;
     return true;
 }
 
@@ -96,6 +102,11 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
         attesa.letti = PrendiTasti(dove, quanti);
     }
     return attesa;
+}
+
+void AnnunciaConsole(std::string_view righe, std::string_view avvisi)
+{
+    AnnunciaPagina(righe.data(), static_cast<int>(righe.size()), avvisi.data(), static_cast<int>(avvisi.size()));
 }
 
 void SuonaConsole(int hertz, int millisecondi) { SuonaTono(hertz, millisecondi); }

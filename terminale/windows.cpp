@@ -464,6 +464,8 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     }
 }
 
+void AnnunciaConsole(std::string_view, std::string_view) {} // a console's screen reader reads the console
+
 void SuonaConsole(int hertz, int millisecondi) { Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(millisecondi)); }
 
 bool ScartaConsole()

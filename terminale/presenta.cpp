@@ -7,11 +7,11 @@
 namespace {
 
 // Console colour bits are blue 1, green 2, red 4; a terminal's are red 1,
-// green 2, blue 4. Intensity picks the bright set, 60 further on.
-int ColoreAnsi(int nibble, int base)
+// green 2, blue 4. Intensity picks the bright set, 8 further on.
+int ColoreAnsi(int nibble)
 {
     const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
-    return base + ((nibble & 8) ? 60 : 0) + rgb;
+    return ((nibble & 8) ? 8 : 0) + rgb;
 }
 
 // Appends how the terminal is sent a byte's glyph: printable ASCII as
@@ -40,33 +40,32 @@ void Numero(std::string &uscita, int n)
     uscita += static_cast<char>('0' + n % 10);
 }
 
-// Moves the terminal's cursor to (r, c) by the shortest of the moves we use.
-void Vai(Mostrato &mostrato, std::string &uscita, int r, int c)
+// Moves the terminal's cursor to (r, c) by the shortest of the moves the
+// terminal has: to the first column, right on the same row, or anywhere.
+void Vai(Mostrato &mostrato, const Terminale &terminale, std::string &uscita, int r, int c)
 {
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore == c)
         return;
-    if (mostrato.rigaCursore == r && c == 0) {
-        uscita += '\r';
-    } else if (mostrato.rigaCursore == r && mostrato.colonnaCursore >= 0 && c > mostrato.colonnaCursore) {
-        uscita += "\x1b[";
-        if (c - mostrato.colonnaCursore > 1)
-            Numero(uscita, c - mostrato.colonnaCursore);
-        uscita += 'C';
-    } else {
-        uscita += "\x1b[";
-        Numero(uscita, r + 1);
-        if (c > 0) {
-            uscita += ';';
-            Numero(uscita, c + 1);
-        }
-        uscita += 'H';
-    }
+    const std::string *mossa = &terminale.vai[static_cast<std::size_t>(r * colonneSchermo + c)];
+    const auto meglio = [&mossa](const std::string &altra) {
+        if (!altra.empty() && (mossa->empty() || altra.size() <= mossa->size()))
+            mossa = &altra;
+    };
+    if (mostrato.rigaCursore == r && mostrato.colonnaCursore >= 0 && c > mostrato.colonnaCursore)
+        meglio(terminale.avanti[static_cast<std::size_t>(c - mostrato.colonnaCursore)]);
+    if (mostrato.rigaCursore == r && c == 0)
+        meglio(terminale.aCapo);
+    uscita += *mossa;
     mostrato.rigaCursore = r;
     mostrato.colonnaCursore = c;
 }
 
 // The bytes of a move right by `n` cells on the same row.
-int CostoSalto(int n) { return n == 1 ? 3 : n < 10 ? 4 : 5; }
+std::size_t CostoSalto(const Terminale &terminale, int n)
+{
+    const std::string &avanti = terminale.avanti[static_cast<std::size_t>(n)];
+    return avanti.empty() ? std::string::npos : avanti.size();
+}
 
 const int predefiniti = -1; // the terminal's own colours
 const int inversi = -3;     // reverse video, where there are no colours
@@ -96,18 +95,13 @@ void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Termin
     } else if (stile < 0) {
         uscita += terminale.predefiniti;
     } else if (terminale.colori >= 16) {
-        uscita += "\x1b[";
-        Numero(uscita, ColoreAnsi(primoPiano, 30));
-        uscita += ';';
-        Numero(uscita, ColoreAnsi(sfondo, 40));
-        uscita += 'm';
+        AggiungiSgr(uscita, {terminale.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano))],
+                             terminale.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo))]});
     } else {
         // Bold for a bright foreground, reset with everything else for a normal one.
-        uscita += (primoPiano & 8) ? "\x1b[0;1;" : "\x1b[0;";
-        Numero(uscita, ColoreAnsi(primoPiano & 7, 30));
-        uscita += ';';
-        Numero(uscita, ColoreAnsi(sfondo & 7, 40));
-        uscita += 'm';
+        AggiungiSgr(uscita, {terminale.predefiniti, (primoPiano & 8) ? terminale.grassetto : "",
+                             terminale.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano & 7))],
+                             terminale.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo & 7))]});
     }
     mostrato.attributo = stile;
 }
@@ -133,7 +127,7 @@ int PrimaDiversa(const Fila &fila, int da)
 bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrato, const Terminale &terminale,
                         const Aspetto &aspetto)
 {
-    const std::size_t salto = static_cast<std::size_t>(CostoSalto(a - da));
+    const std::size_t salto = CostoSalto(terminale, a - da);
     std::size_t costo = 0;
     for (int c = da; c < a && costo < salto; ++c) {
         if (Stile(fila.mostrate[c].attributo, terminale, aspetto) != mostrato.attributo)
@@ -163,8 +157,13 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &termina
                 continue;
             }
         }
+        if (terminale.aCapoSubito && fila.r == righeSchermo - 1 && c == colonneSchermo - 1) {
+            // Written, the cell would scroll the screen: left as the clear made it.
+            fila.mostrate[c] = fila.volute[c];
+            return;
+        }
         if (mostrato.rigaCursore != fila.r || mostrato.colonnaCursore != c)
-            Vai(mostrato, uscita, fila.r, c);
+            Vai(mostrato, terminale, uscita, fila.r, c);
         const Cella cella = fila.volute[c];
         if (cella.attributo != mostrato.attributo) // Colori maps it to this terminal's colours first
             Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
@@ -176,9 +175,7 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &termina
             while (fine < colonneSchermo && fila.volute[fine] == cella)
                 ++fine;
             if (fine - c >= bianchiDaCancellare) {
-                uscita += "\x1b[";
-                Numero(uscita, fine - c);
-                uscita += 'X';
+                uscita += terminale.cancella[static_cast<std::size_t>(fine - c)];
                 std::fill(fila.mostrate + c, fila.mostrate + fine, cella);
                 c = fine;
                 continue;
@@ -195,6 +192,91 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &termina
 }
 
 } // namespace
+
+std::vector<std::string> MosseXterm()
+{
+    std::vector<std::string> mosse;
+    for (int r = 0; r < righeSchermo; ++r)
+        for (int c = 0; c < colonneSchermo; ++c) {
+            std::string mossa = "\x1b[";
+            Numero(mossa, r + 1);
+            if (c > 0) {
+                mossa += ';';
+                Numero(mossa, c + 1);
+            }
+            mosse.push_back(mossa + 'H');
+        }
+    return mosse;
+}
+
+std::vector<std::string> AvantiXterm()
+{
+    std::vector<std::string> mosse{""};
+    for (int n = 1; n <= colonneSchermo; ++n) {
+        std::string mossa = "\x1b[";
+        if (n > 1)
+            Numero(mossa, n);
+        mosse.push_back(mossa + 'C');
+    }
+    return mosse;
+}
+
+std::vector<std::string> CancellaXterm()
+{
+    std::vector<std::string> cancellazioni{""};
+    for (int n = 1; n <= colonneSchermo; ++n) {
+        std::string cancella = "\x1b[";
+        Numero(cancella, n);
+        cancellazioni.push_back(cancella + 'X');
+    }
+    return cancellazioni;
+}
+
+std::array<std::string, 16> ColoriXterm(int base)
+{
+    std::array<std::string, 16> colori;
+    for (int n = 0; n < 16; ++n) {
+        std::string colore = "\x1b[";
+        Numero(colore, base + (n & 7) + (n >= 8 ? 60 : 0));
+        colori[static_cast<std::size_t>(n)] = colore + 'm';
+    }
+    return colori;
+}
+
+void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti)
+{
+    // The parameters of the SGR sequence being gathered; empty: none yet.
+    std::string parametri;
+    const auto chiudi = [&] {
+        if (!parametri.empty())
+            uscita += "\x1b[" + parametri + 'm';
+        parametri.clear();
+    };
+    for (std::string_view parte : parti) {
+        if (parte.empty())
+            continue;
+        // Its last sequence, if an SGR, joins those that follow.
+        const std::size_t inizio = parte.rfind("\x1b[");
+        const bool sgr = inizio != std::string_view::npos && parte.back() == 'm' &&
+                         parte.find_first_not_of("0123456789;", inizio + 2) == parte.size() - 1;
+        if (!sgr) {
+            chiudi();
+            uscita += parte;
+            continue;
+        }
+        if (inizio > 0) {
+            chiudi();
+            uscita += parte.substr(0, inizio);
+        }
+        std::string_view propri = parte.substr(inizio + 2, parte.size() - inizio - 3);
+        if (propri.empty())
+            propri = "0"; // "\x1b[m" resets, as "\x1b[0m" does
+        if (!parametri.empty())
+            parametri += ';';
+        parametri += propri;
+    }
+    chiudi();
+}
 
 std::string Restituzione(const Terminale &terminale)
 {
@@ -247,7 +329,7 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         PresentaRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, terminale, aspetto, uscita);
     }
     if (cursoreVisibile) {
-        Vai(mostrato, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
+        Vai(mostrato, terminale, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
             std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1));
         if (mostrato.cursoreVisibile != 1 && terminale.cursoreNascondibile) {
             uscita += terminale.mostraCursore;

@@ -4,8 +4,12 @@
 
 #include "terminale/griglia.h"
 
+#include <array>
 #include <bitset>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // What the terminal shows, as far as the program knows.
 struct Mostrato {
@@ -19,7 +23,16 @@ struct Mostrato {
     unsigned long vistaRiga[righeSchermo] = {}; // the model's write count of each row when last sent
 };
 
-// What the terminal can do; as constructed, the xterm dialect.
+// The forms of the xterm dialect's moves, erases and colours, for every
+// value the screen needs (see Terminale).
+std::vector<std::string> MosseXterm();
+std::vector<std::string> AvantiXterm();
+std::vector<std::string> CancellaXterm();
+std::array<std::string, 16> ColoriXterm(int base);
+
+// What the terminal can do and the sequences it is sent; as constructed,
+// the xterm dialect that every terminal of the xterm family and the Windows
+// console read. A POSIX terminal's come from its terminfo entry.
 struct Terminale {
     bool utf8 = true;              // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
     bool cancellaAColori = true;   // clears and erases in the colours in force (terminfo "bce")
@@ -30,18 +43,36 @@ struct Terminale {
     // terminal's own colours.
     int colori = 16;
     bool cursoreNascondibile = true; // can hide and show the cursor (terminfo "civis", "cnorm")
+    // Writing the last column wraps at once ("am" without "xenl"): on the
+    // last row that scrolls the screen, so its last cell is never written.
+    bool aCapoSubito = false;
 
-    // The sequences it is sent, by what they do.
-    std::string predefiniti = "\x1b[0m";        // its own colours, no attributes ("sgr0")
-    std::string inverso = "\x1b[0;7m";          // reverse video alone
-    std::string nascondiCursore = "\x1b[?25l";  // "civis"
-    std::string mostraCursore = "\x1b[?25h";    // "cnorm"
-    std::string pulisci = "\x1b[H\x1b[2J";      // every cell blank, the cursor home ("clear")
-    std::string campanello = "\a";              // "bel"
+    // The sequences, by what they do.
+    std::string predefiniti = "\x1b[0m";            // its own colours, no attributes ("sgr0")
+    std::string grassetto = "\x1b[1m";              // "bold"
+    std::string inverso = "\x1b[0;7m";              // reverse video alone ("sgr0" and "rev")
+    std::string nascondiCursore = "\x1b[?25l";      // "civis"
+    std::string mostraCursore = "\x1b[?25h";        // "cnorm"
+    std::string pulisci = "\x1b[H\x1b[2J";          // every cell blank, the cursor home ("clear")
+    std::string campanello = "\a";                  // "bel"
     std::string schermoAlternativo = "\x1b[?1049h"; // "smcup"; empty: none
     std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
     std::string chiediMisure = "\x1b[8;27;80t";     // asks the window to grow to 80x27 (xterm's)
+    std::string aCapo = "\r";                       // to the first column ("cr")
+    // Formatted once for every value the screen needs; an empty string: the
+    // terminal has no such sequence.
+    std::vector<std::string> vai = MosseXterm();        // to row r, column c: [r * colonneSchermo + c] ("cup")
+    std::vector<std::string> avanti = AvantiXterm();    // n cells right: [n] ("cuf", "cuf1")
+    std::vector<std::string> cancella = CancellaXterm(); // n cells blank from the cursor: [n] ("ech")
+    // The sixteen colours by their ANSI number, red 1, green 2, blue 4,
+    // bright 8 ("setaf", "setab").
+    std::array<std::string, 16> primoPiano = ColoriXterm(30);
+    std::array<std::string, 16> sfondo = ColoriXterm(40);
 };
+
+// Appends the sequences `parti` in order, where two set attributes (SGR)
+// one after the other as one: "\x1b[91m" and "\x1b[104m" as "\x1b[91;104m".
+void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti);
 
 // What the caller's screen means where the presenter needs to know it.
 struct Aspetto {

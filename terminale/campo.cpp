@@ -35,6 +35,9 @@ enum class Forma { Continua, Finita, Rotta };
 // byte: to be continued, finished, or cut by a byte that belongs to none.
 Forma FormaComune(std::string_view sequenza)
 {
+    // The 8-bit CSI and SS3 stand for Escape [ and Escape O.
+    if (sequenza[0] == '\x9b' || sequenza[0] == '\x8f')
+        return FormaComune(std::string(sequenza[0] == '\x9b' ? "\x1b[" : "\x1bO") + std::string(sequenza.substr(1)));
     const unsigned char ultimo = static_cast<unsigned char>(sequenza.back());
     const std::size_t lunghezza = sequenza.size();
     if (sequenza.substr(0, 3) == "\x1b[M") // X10 mouse report: three bytes of any value follow
@@ -99,6 +102,11 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
     }
     if (byte < 0x20)
         return Esito::Continua;
+    // CSI or SS3 in its 8-bit form, where it continues no character.
+    if ((byte == 0x9B || byte == 0x8F) && !campo.inCarattere) {
+        campo.sequenza.assign(1, static_cast<char>(byte));
+        return Esito::Continua;
+    }
     if (Continuazione(byte)) {
         if (campo.inCarattere)
             campo.testo += static_cast<char>(byte);

@@ -138,6 +138,7 @@ void ImpostaIngresso()
         return;
     termios crudo = posix.impostazioni;
     crudo.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    crudo.c_iflag &= ~static_cast<tcflag_t>(IXON); // Ctrl-S and Ctrl-Q are keys, not flow control
     crudo.c_cc[VMIN] = 1;
     crudo.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
@@ -219,6 +220,8 @@ bool PrendiConsole(Console &console)
 {
     // What the terminal's entry declares decides how it is spoken to.
     const Capacita terminfo = CapacitaDi(std::getenv("TERM"));
+    if (!terminfo.indirizzabile)
+        return false; // no cursor addressing: plain lines
     const bool utf8 = console.terminale.utf8;
     console.terminale = terminfo.terminale;
     console.terminale.utf8 = utf8;

@@ -283,7 +283,8 @@ std::string Restituzione(const Terminale &terminale)
     std::string testo = terminale.predefiniti;
     if (terminale.cursoreNascondibile)
         testo += terminale.mostraCursore;
-    return testo + terminale.schermoNormale;
+    // Without an alternate screen, the screen cleared for the shell.
+    return testo + (terminale.schermoNormale.empty() ? terminale.pulisci : terminale.schermoNormale);
 }
 
 void Dimentica(Mostrato &mostrato)

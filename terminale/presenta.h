@@ -107,7 +107,8 @@ void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 
 // What gives the terminal back after the program: its own colours, the
-// cursor shown, the alternate screen left (as far as it has them).
+// cursor shown, the alternate screen left, or without one the screen
+// cleared in its own colours, the cursor home.
 std::string Restituzione(const Terminale &terminale);
 
 // Forgets what the terminal shows: the next update starts from a clear.

@@ -4,10 +4,97 @@
 
 namespace {
 
-bool Stringa(const char *nome)
+// A string capability as the entry has it; empty when it has none.
+std::string Stringa(const char *nome)
 {
     const char *valore = tigetstr(nome);
-    return valore != nullptr && valore != reinterpret_cast<char *>(-1) && *valore != '\0';
+    if (valore == nullptr || valore == reinterpret_cast<char *>(-1))
+        return {};
+    return valore;
+}
+
+// Without padding ("$<5>", "$<2*/>"): a pseudo-terminal needs none.
+std::string SenzaRitardi(std::string testo)
+{
+    for (std::size_t inizio = testo.find("$<"); inizio != std::string::npos; inizio = testo.find("$<", inizio)) {
+        const std::size_t fine = testo.find('>', inizio);
+        if (fine == std::string::npos)
+            break;
+        testo.erase(inizio, fine - inizio + 1);
+    }
+    return testo;
+}
+
+std::string Formatta(const std::string &capacita) { return SenzaRitardi(capacita); }
+
+std::string Formatta(const std::string &capacita, int primo)
+{
+    if (capacita.empty())
+        return {};
+    const char *testo = tiparm(capacita.c_str(), primo);
+    return testo ? SenzaRitardi(testo) : std::string();
+}
+
+std::string Formatta(const std::string &capacita, int primo, int secondo)
+{
+    if (capacita.empty())
+        return {};
+    const char *testo = tiparm(capacita.c_str(), primo, secondo);
+    return testo ? SenzaRitardi(testo) : std::string();
+}
+
+// The terminal's sequences, as its entry formats them.
+void Sequenze(Terminale &terminale)
+{
+    terminale.predefiniti = Formatta(Stringa("sgr0"));
+    terminale.grassetto = Formatta(Stringa("bold"));
+    terminale.inverso.clear();
+    AggiungiSgr(terminale.inverso, {terminale.predefiniti, Formatta(Stringa("rev"))});
+    terminale.nascondiCursore = Formatta(Stringa("civis"));
+    terminale.mostraCursore = Formatta(Stringa("cnorm"));
+    terminale.cursoreNascondibile = !terminale.nascondiCursore.empty() && !terminale.mostraCursore.empty();
+    terminale.pulisci = Formatta(Stringa("clear"));
+    terminale.campanello = Formatta(Stringa("bel"));
+    terminale.schermoAlternativo = Formatta(Stringa("smcup"));
+    terminale.schermoNormale = Formatta(Stringa("rmcup"));
+    if (terminale.schermoAlternativo.empty() || terminale.schermoNormale.empty())
+        terminale.schermoAlternativo = terminale.schermoNormale = "";
+    const std::string aCapo = Formatta(Stringa("cr"));
+    terminale.aCapo = aCapo.empty() ? "\r" : aCapo;
+
+    const std::string cup = Stringa("cup");
+    for (int r = 0; r < righeSchermo; ++r)
+        for (int c = 0; c < colonneSchermo; ++c)
+            terminale.vai[static_cast<std::size_t>(r * colonneSchermo + c)] = Formatta(cup, r, c);
+    // Right by n: "cuf", or "cuf1" once, or n times where that is all it has.
+    const std::string cuf = Stringa("cuf");
+    const std::string cuf1 = Formatta(Stringa("cuf1"));
+    for (int n = 1; n <= colonneSchermo; ++n) {
+        std::string &avanti = terminale.avanti[static_cast<std::size_t>(n)];
+        avanti = Formatta(cuf, n);
+        if (!cuf1.empty() && (avanti.empty() || n == 1)) {
+            std::string passi;
+            for (int passo = 0; passo < n; ++passo)
+                passi += cuf1;
+            if (avanti.empty() || passi.size() <= avanti.size())
+                avanti = passi;
+        }
+    }
+    const std::string ech = Stringa("ech");
+    for (int n = 1; n <= colonneSchermo; ++n)
+        terminale.cancella[static_cast<std::size_t>(n)] = Formatta(ech, n);
+    terminale.cancellaCaratteri = !ech.empty();
+
+    const std::string setaf = Stringa("setaf");
+    const std::string setab = Stringa("setab");
+    const int colori = tigetnum("colors");
+    terminale.colori = setaf.empty() || setab.empty() ? 0 : colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
+    for (int n = 0; n < 16; ++n) {
+        // Beyond the entry's colours, none.
+        const bool ha = n < terminale.colori;
+        terminale.primoPiano[static_cast<std::size_t>(n)] = ha ? Formatta(setaf, n) : "";
+        terminale.sfondo[static_cast<std::size_t>(n)] = ha ? Formatta(setab, n) : "";
+    }
 }
 
 } // namespace
@@ -20,22 +107,20 @@ Capacita CapacitaDi(const char *term)
     if (!term || !*term || setupterm(term, -1, &errore) != 0) // 0: found
         return capacita;
     TERMINAL *voce = cur_term;
+    capacita.indirizzabile = !Stringa("cup").empty();
     capacita.terminale.cancellaAColori = tigetflag("bce") > 0;
-    capacita.terminale.cancellaCaratteri = Stringa("ech");
-    const int colori = tigetnum("colors");
-    capacita.terminale.colori = colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
-    capacita.terminale.cursoreNascondibile = Stringa("civis") && Stringa("cnorm");
-    if (!Stringa("smcup") || !Stringa("rmcup"))
-        capacita.terminale.schermoAlternativo = capacita.terminale.schermoNormale = "";
+    capacita.terminale.aCapoSubito = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    Sequenze(capacita.terminale);
     // Every key it declares (function keys, cursor keys, editing keys...),
-    // but the mouse's: "kmous" is only the start of a report.
+    // but the mouse's: "kmous" is only the start of a report. A key's
+    // sequence begins with Escape, or with its 8-bit forms CSI and SS3.
     for (int n = 0; strnames[n]; ++n) {
         const std::string_view nome = strnames[n];
         if (nome.substr(0, 1) != "k" || nome == "kmous")
             continue;
-        const char *valore = tigetstr(strnames[n]);
-        if (valore && valore != reinterpret_cast<char *>(-1) && valore[0] == '\x1b' && valore[1] != '\0')
-            capacita.tasti.emplace_back(valore);
+        const std::string valore = Stringa(strnames[n]);
+        if (valore.size() >= 2 && (valore[0] == '\x1b' || valore[0] == '\x9b' || valore[0] == '\x8f'))
+            capacita.tasti.push_back(valore);
     }
     del_curterm(voce);
     return capacita;

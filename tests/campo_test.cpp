@@ -62,7 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRighe{"StrayContinuationBytesDropped",
                                 {"\x80\xBF"
                                  "1\r"},
-                                {"1"}}),
+                                {"1"}},
+                      // A vt220 in 8-bit mode: CSI and SS3 as one byte each.
+                      CasoRighe{"EightBitCsiAndSs3KeysIgnored", {"\x9b" "A1\x8fP\x9b" "15~2\x9b", "1;5C3\r"}, {"123"}},
+                      CasoRighe{"ACharacterEndingInTheCsiByteKept", {"\xC3\x9b" "1\r"}, {"\xC3\x9b" "1"}},
+                      CasoRighe{"FlowControlKeysIgnored", {"1\x13" "2\x11\r"}, {"12"}}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 // Keys that send sequences type nothing, whatever the terminal: its own

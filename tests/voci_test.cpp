@@ -1,0 +1,197 @@
+// Each terminal spoken to in its own terminfo entry's words: a whole game's
+// bytes hold only sequences the entry declares, show the game on the
+// terminal, and never scroll a terminal that wraps at once.
+#include "console/schermo.h"
+#include "menu.h"
+#include "terminale/campo.h"
+#include "terminale/presenta.h"
+#include "terminale/terminfo.h"
+#include "tests/emulatore.h"
+#include "tests/partita_a_caso.h"
+#include "tests/schermo_memoria.h"
+#include "tests/voce_dichiarata.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// A random game of seed `seme` presented to `terminale` at every update,
+// each update handed to `aggiornato` too; then the terminal given back.
+std::string Partita(unsigned seme, const Terminale &terminale,
+                    const std::function<void(const std::string &, bool)> &aggiornato = nullptr)
+{
+    PartitaACaso(seme);
+    Mostrato mostrato;
+    const Aspetto aspetto = AspettoSchermo();
+    std::string tutto;
+    const auto aggiorna = [&](bool cursore) {
+        std::string bytes;
+        Presenta(griglia, cursore, terminale, aspetto, mostrato, bytes);
+        tutto += bytes;
+        if (aggiornato)
+            aggiornato(bytes, cursore);
+    };
+    memoria::alloSvuotamento = [&] { aggiorna(true); };
+    memoria::alSuono = [&] { aggiorna(false); };
+    Menu(Ingresso());
+    Uscita();
+    aggiorna(false);
+    memoria::alloSvuotamento = nullptr;
+    memoria::alSuono = nullptr;
+    return tutto + Restituzione(terminale);
+}
+
+// Whether `parametri` ("91;104") is a run of the parameters of declared SGR
+// sequences ("91", "104"): setaf and setab, say, sent as one.
+bool ParametriDichiarati(const std::string &parametri, const std::set<std::string> &dichiarati)
+{
+    if (parametri.empty())
+        return true;
+    for (std::size_t fine = parametri.find(';'); ; fine = parametri.find(';', fine + 1)) {
+        const std::string primi = parametri.substr(0, fine);
+        if (dichiarati.count(primi) &&
+            (fine == std::string::npos || ParametriDichiarati(parametri.substr(fine + 1), dichiarati)))
+            return true;
+        if (fine == std::string::npos)
+            return false;
+    }
+}
+
+std::string Leggibile(const std::string &sequenza)
+{
+    std::string testo;
+    for (char byte : sequenza) {
+        if (byte == '\x1b') {
+            testo.append("\\E");
+        } else if (static_cast<unsigned char>(byte) < 0x20) {
+            testo.push_back('^');
+            testo.push_back(static_cast<char>(byte + 64));
+        } else {
+            testo.push_back(byte);
+        }
+    }
+    return testo;
+}
+
+struct Voce {
+    const char *term;
+    bool emulabile; // libvterm reads its sequences as the terminal does, with colours
+};
+
+TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
+{
+    const Voce voci[] = {
+        {"xterm-256color", true}, {"xterm-16color", true}, {"xterm-color", true}, {"rxvt-unicode-256color", true},
+        {"linux", true},          {"vt100", false},         {"sun", false},        {"ansi", false},
+    };
+    for (const Voce &voce : voci) {
+        SCOPED_TRACE(voce.term);
+        Capacita capacita = CapacitaDi(voce.term);
+        capacita.terminale.utf8 = true;
+        const Dichiarate dichiarate = DichiarateDa(voce.term);
+        ASSERT_FALSE(dichiarate.sequenze.empty()) << "no entry";
+        Emulatore emulatore;
+        int aggiornamenti = 0;
+        const std::string bytes = Partita(11, capacita.terminale, [&](const std::string &aggiornamento, bool cursore) {
+            ++aggiornamenti;
+            if (!voce.emulabile || ::testing::Test::HasFailure())
+                return;
+            emulatore.Ricevi(aggiornamento);
+            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.terminale, cursore))
+                << "after update " << aggiornamenti;
+        });
+        for (const std::string &sequenza : Sequenze(bytes)) {
+            if (dichiarate.sequenze.count(sequenza))
+                continue;
+            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
+            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
+                continue;
+            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
+            break;
+        }
+    }
+}
+
+// The colours an entry can show, and no others.
+TEST(TerminalEntries, ColoursAreTheEntrys)
+{
+    EXPECT_EQ(CapacitaDi("xterm-16color").terminale.colori, 16);
+    EXPECT_EQ(CapacitaDi("xterm-color").terminale.colori, 8);
+    const std::string bytes = Partita(3, CapacitaDi("xterm-color").terminale);
+    for (const std::string &sequenza : Sequenze(bytes)) {
+        if (sequenza.back() != 'm')
+            continue;
+        for (const char *chiaro : {"[10", ";10"})
+            EXPECT_EQ(sequenza.find(chiaro), std::string::npos) << "a bright background: " << Leggibile(sequenza);
+    }
+    const Capacita rxvt = CapacitaDi("rxvt-unicode-256color");
+    EXPECT_EQ(rxvt.terminale.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
+}
+
+// Where the cursor is after each byte a terminal that wraps at once is sent
+// (its moves are the ANSI ones): never on the last cell when a glyph is
+// written there, which would scroll the screen up a row.
+TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
+{
+    for (const char *term : {"ansi", "sun", "cygwin"}) {
+        SCOPED_TRACE(term);
+        Capacita capacita = CapacitaDi(term);
+        ASSERT_TRUE(capacita.terminale.aCapoSubito);
+        capacita.terminale.utf8 = false;
+        // Every cell of the last row in the screen's colours, the last one too.
+        const std::string bytes = Partita(5, capacita.terminale);
+        int riga = 0;
+        int colonna = 0;
+        for (std::size_t n = 0; n < bytes.size(); ++n) {
+            const char byte = bytes[n];
+            if (byte == '\x1b' && n + 1 < bytes.size() && bytes[n + 1] == '[') {
+                std::size_t fine = n + 2;
+                while (fine < bytes.size() && (bytes[fine] < 0x40 || bytes[fine] > 0x7E))
+                    ++fine;
+                const std::string parametri = bytes.substr(n + 2, fine - n - 2);
+                const int primo = parametri.empty() ? 1 : std::atoi(parametri.c_str());
+                if (bytes[fine] == 'H') {
+                    const std::size_t puntoEVirgola = parametri.find(';');
+                    riga = primo - 1;
+                    colonna = puntoEVirgola == std::string::npos ? 0 : std::atoi(parametri.c_str() + puntoEVirgola + 1) - 1;
+                } else if (bytes[fine] == 'C') {
+                    colonna += primo;
+                }
+                n = fine;
+            } else if (byte == '\x1b') {
+                ++n;
+            } else if (byte == '\r') {
+                colonna = 0;
+            } else if (byte == '\f') {
+                riga = colonna = 0;
+            } else if (static_cast<unsigned char>(byte) >= 0x20) {
+                ASSERT_FALSE(riga == righeSchermo - 1 && colonna == colonneSchermo - 1)
+                    << "the last cell written at byte " << n;
+                if (++colonna == colonneSchermo) {
+                    colonna = 0;
+                    ++riga;
+                }
+            }
+        }
+    }
+}
+
+// Without cursor addressing, a terminal gets plain lines; the give-back
+// without an alternate screen clears it for the shell.
+TEST(TerminalEntries, AddressingAndTheGiveBack)
+{
+    EXPECT_FALSE(CapacitaDi("glasstty").indirizzabile);
+    EXPECT_FALSE(CapacitaDi("dumb").indirizzabile);
+    EXPECT_TRUE(CapacitaDi("vt100").indirizzabile);
+    EXPECT_TRUE(CapacitaDi("no-such-terminal").indirizzabile);
+    const Capacita vt100 = CapacitaDi("vt100");
+    const std::string resa = Restituzione(vt100.terminale);
+    EXPECT_EQ(resa.substr(resa.size() - vt100.terminale.pulisci.size()), vt100.terminale.pulisci);
+    const Capacita xterm = CapacitaDi("xterm-256color");
+    EXPECT_EQ(Restituzione(xterm.terminale).find(xterm.terminale.pulisci), std::string::npos);
+}
+
+} // namespace

@@ -278,6 +278,21 @@ void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> pa
     chiudi();
 }
 
+Terminale TerminaleXterm256()
+{
+    Terminale terminale;
+    terminale.predefiniti = "\x1b(B\x1b[m";
+    terminale.inverso = "\x1b(B\x1b[0;7m";
+    terminale.mostraCursore = "\x1b[?12l\x1b[?25h";
+    terminale.schermoAlternativo = "\x1b[?1049h\x1b[22;0;0t";
+    terminale.schermoNormale = "\x1b[?1049l\x1b[23;0;0t";
+    for (int r = 0; r < righeSchermo; ++r) {
+        std::string &mossa = terminale.vai[static_cast<std::size_t>(r * colonneSchermo)];
+        mossa.insert(mossa.size() - 1, ";1"); // its cup always names the column
+    }
+    return terminale;
+}
+
 std::string Restituzione(const Terminale &terminale)
 {
     std::string testo = terminale.predefiniti;

@@ -70,6 +70,10 @@ struct Terminale {
     std::array<std::string, 16> sfondo = ColoriXterm(40);
 };
 
+// The xterm-256color entry's sequences, as its terminfo formats them, for
+// a terminal that has no terminfo to read but is that one (xterm.js).
+Terminale TerminaleXterm256();
+
 // Appends the sequences `parti` in order, where two set attributes (SGR)
 // one after the other as one: "\x1b[91m" and "\x1b[104m" as "\x1b[91;104m".
 void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti);

@@ -59,6 +59,7 @@ void AvvisoSullaPagina(const std::string &testo) { AvvisoPagina(testo.c_str()); 
 Console TrovaConsole()
 {
     Console console;
+    console.terminale = TerminaleXterm256();
     console.schermo = true;
     console.tastiera = true;
     return console;

@@ -194,4 +194,29 @@ TEST(TerminalEntries, AddressingAndTheGiveBack)
     EXPECT_EQ(Restituzione(xterm.terminale).find(xterm.terminale.pulisci), std::string::npos);
 }
 
+// The page's terminal, xterm.js, has no terminfo to read: it is sent what
+// the program sends xterm-256color.
+TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
+{
+    const Terminale entrata = CapacitaDi("xterm-256color").terminale;
+    const Terminale pagina = TerminaleXterm256();
+    EXPECT_EQ(pagina.cancellaAColori, entrata.cancellaAColori);
+    EXPECT_EQ(pagina.cancellaCaratteri, entrata.cancellaCaratteri);
+    EXPECT_EQ(pagina.colori, entrata.colori);
+    EXPECT_EQ(pagina.cursoreNascondibile, entrata.cursoreNascondibile);
+    EXPECT_EQ(pagina.aCapoSubito, entrata.aCapoSubito);
+    for (const auto &[daPagina, daEntrata] :
+         {std::pair{&pagina.predefiniti, &entrata.predefiniti}, {&pagina.grassetto, &entrata.grassetto},
+          {&pagina.inverso, &entrata.inverso}, {&pagina.nascondiCursore, &entrata.nascondiCursore},
+          {&pagina.mostraCursore, &entrata.mostraCursore}, {&pagina.pulisci, &entrata.pulisci},
+          {&pagina.campanello, &entrata.campanello}, {&pagina.schermoAlternativo, &entrata.schermoAlternativo},
+          {&pagina.schermoNormale, &entrata.schermoNormale}, {&pagina.aCapo, &entrata.aCapo}})
+        EXPECT_EQ(Leggibile(*daPagina), Leggibile(*daEntrata));
+    EXPECT_EQ(pagina.vai, entrata.vai);
+    EXPECT_EQ(pagina.avanti, entrata.avanti);
+    EXPECT_EQ(pagina.cancella, entrata.cancella);
+    EXPECT_EQ(pagina.primoPiano, entrata.primoPiano);
+    EXPECT_EQ(pagina.sfondo, entrata.sfondo);
+}
+
 } // namespace

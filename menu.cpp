@@ -51,9 +51,9 @@ std::string Didascalia(std::uint32_t seme)
 {
     // The seed on the right, so that any tournament can be played again.
     const std::string semeInUso = "seme " + std::to_string(seme) + "  ";
-    std::string riga(didascalia);
-    riga.append(larghezza - riga.size() - semeInUso.size(), ' ');
-    return riga + semeInUso;
+    std::string testo(didascalia);
+    testo.append(larghezza - testo.size() - semeInUso.size(), ' ');
+    return testo + semeInUso;
 }
 
 Aspetto AspettoSchermo()

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRighe{"EightBitCsiAndSs3KeysIgnored", {"\x9b" "A1\x8fP\x9b" "15~2\x9b", "1;5C3\r"}, {"123"}},
                       CasoRighe{"ACharacterEndingInTheCsiByteKept", {"\xC3\x9b" "1\r"}, {"\xC3\x9b" "1"}},
                       CasoRighe{"FlowControlKeysIgnored", {"1\x13" "2\x11\r"}, {"12"}}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Keys that send sequences type nothing, whatever the terminal: its own
 // declared sequences first, then the xterm family's common forms.
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSequenze{"UndeclaredTheyAreAltAndAKey", {}, "1\x1b" "F12", "112"},
         // Where F1 is ESC [ M, it is F1 and no mouse report takes the keys after it.
         CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
 {

@@ -169,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Rifiuto{"SemifinalsFirst", 0, Semifinali, " PRIMA occorre fare i QUARTI di FINALE !  "},
                       Rifiuto{"FinalFirst", 0, Finale, " PRIMA occorre fare le SEMIFINALI !  "},
                       Rifiuto{"FinalAfterGroups", 1, Finale, " PRIMA occorre fare le SEMIFINALI !  "}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

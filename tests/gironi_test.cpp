@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasoClassifica{"AllDrawsKeepTeamOrder", tuttiPari, {{1, 3}, {2, 3}, {3, 3}, {4, 3}}},
         // Team 4 wins all three, team 1 loses all three; 2 beats 3.
         CasoClassifica{"FromNineToNothing", {0, 1, 0, 2, 0, 3, 0, 1, 0, 3, 2, 0}, {{4, 9}, {2, 6}, {3, 3}, {1, 0}}}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(GroupStage, GroupBIsRankedIntoSlotsThreeAndFour)
 {

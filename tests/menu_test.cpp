@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMenu{"NothingAtAll", "", false, false, false, 0},
                       CasoMenu{"NotANumberEnds", "fine\n1\n", false, false, false, 0},
                       CasoMenu{"OutOfOrderIsRefused", "3 2 1 3 2 0", true, true, false, 3}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Prova, MenuWaitsAtTheInputCellInScreenColours)
 {

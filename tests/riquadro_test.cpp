@@ -16,8 +16,9 @@ namespace {
 // A console window as WriteConsoleOutputW, SetConsoleCursorPosition and
 // SetConsoleCursorInfo leave it; it starts full of something else.
 struct Finestra {
-    Finestra(int colonne, int righe)
-        : colonne(colonne), righe(righe), celle(static_cast<std::size_t>(colonne * righe), CellaConsole{u'#', 0x07})
+    Finestra(int larghezzaFinestra, int altezzaFinestra)
+        : colonne(larghezzaFinestra), righe(altezzaFinestra),
+          celle(static_cast<std::size_t>(larghezzaFinestra * altezzaFinestra), CellaConsole{u'#', 0x07})
     {
     }
     CellaConsole &A(int r, int c) { return celle[static_cast<std::size_t>(r * colonne + c)]; }

@@ -36,10 +36,10 @@ inline std::string RigaDidascalia(std::uint32_t seme)
 
 inline std::array<std::string, 27> SchermataAttesa(std::uint32_t seme = 2026)
 {
-    const std::string orizzontale = Ripeti("\u2500", 76);
-    const std::string separatore = " \u251C" + orizzontale + "\u2524 ";
+    const std::string linea = Ripeti("\u2500", 76);
+    const std::string separatore = " \u251C" + linea + "\u2524 ";
     std::array<std::string, 27> attese;
-    attese[0] = " \u250C" + orizzontale + "\u2510 ";
+    attese[0] = " \u250C" + linea + "\u2510 ";
     attese[1] = RigaInterna("        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022");
     attese[2] = separatore;
     attese[3] = RigaInterna(" Girone A: 1-Borgo Sant'Elena 2-Borgo Cerreto 3-Borgo Lia 4-Borgo Vallina");
@@ -52,7 +52,7 @@ inline std::array<std::string, 27> SchermataAttesa(std::uint32_t seme = 2026)
     attese[23] = RigaInterna("        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:");
     attese[24] = separatore;
     attese[25] = RigaInterna(RigaDidascalia(seme));
-    attese[26] = " \u2514" + orizzontale + "\u2518 ";
+    attese[26] = " \u2514" + linea + "\u2518 ";
     return attese;
 }
 

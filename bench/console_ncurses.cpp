@@ -2,6 +2,8 @@
 // drawn the way a curses program would, one colour pair per attribute and a
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
+#include "terminale/campo.h"
+#include "terminale/griglia.h"
 
 #include <curses.h>
 
@@ -14,6 +16,7 @@
 namespace {
 
 bool tastiera = false;
+Aspetto aspetto; // where the input field is
 short coppie[256]; // colour pair of each attribute, 0 until first used
 short prossimaCoppia = 1;
 
@@ -36,8 +39,9 @@ attr_t Attributo(int attributo)
 
 } // namespace
 
-bool ApriConsole(bool, const Aspetto &aspetto)
+bool ApriConsole(bool, const Aspetto &suo)
 {
+    aspetto = suo;
     DichiaraCampo(aspetto, {});
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))
@@ -92,7 +96,20 @@ void Pausa(int millisecondi)
 
 void RidisegnaTutto() { clearok(curscr, TRUE); }
 
-void Svuota() { refresh(); }
+// The input field draws into the screen model, as it does for every
+// console: its cells and the cursor are copied from there.
+void Svuota()
+{
+    if (aspetto.rigaCampo >= 0) {
+        for (int c = aspetto.colonnaCampo; c < aspetto.colonnaCampo + aspetto.larghezzaCampo; ++c) {
+            const Cella &cella = griglia.celle[aspetto.rigaCampo][c];
+            attrset(Attributo(cella.attributo));
+            mvaddch(aspetto.rigaCampo, c, static_cast<unsigned char>(cella.byte));
+        }
+        move(griglia.rigaCursore, griglia.colonnaCursore);
+    }
+    refresh();
+}
 
 bool TastieraTerminale() { return tastiera; }
 

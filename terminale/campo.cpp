@@ -139,22 +139,27 @@ std::string Visibile(const Campo &campo, int larghezza)
 
 namespace {
 
-Campo campo;
-std::string inAttesa;                   // keys read and not yet taken
-std::vector<std::string> sequenzeTasti; // the terminal's own key sequences
-Aspetto posto;                          // where the field is, and its colours
+// The line being typed at the keyboard, and what goes with it.
+struct Battitura {
+    Campo campo;
+    std::string inAttesa;           // keys read and not yet taken
+    std::vector<std::string> tasti; // the terminal's own key sequences
+    Aspetto posto;                  // where the field is, and its colours
+};
+
+Battitura battitura;
 
 } // namespace
 
 void MostraCampo(const Campo &daMostrare)
 {
-    const std::string celle = Visibile(daMostrare, posto.larghezzaCampo);
-    GrigliaColore(posto.attributoCampo);
-    GrigliaVai(posto.rigaCampo, posto.colonnaCampo);
+    const std::string celle = Visibile(daMostrare, battitura.posto.larghezzaCampo);
+    GrigliaColore(battitura.posto.attributoCampo);
+    GrigliaVai(battitura.posto.rigaCampo, battitura.posto.colonnaCampo);
     GrigliaScrivi(celle);
     const std::size_t pieni =
-        std::min<std::size_t>(Caratteri(daMostrare.testo), static_cast<std::size_t>(posto.larghezzaCampo));
-    GrigliaVai(posto.rigaCampo, posto.colonnaCampo + static_cast<int>(pieni));
+        std::min<std::size_t>(Caratteri(daMostrare.testo), static_cast<std::size_t>(battitura.posto.larghezzaCampo));
+    GrigliaVai(battitura.posto.rigaCampo, battitura.posto.colonnaCampo + static_cast<int>(pieni));
 }
 
 bool RigaDalCampo(std::string &linea)
@@ -162,50 +167,50 @@ bool RigaDalCampo(std::string &linea)
     for (;;) {
         Esito esito = Esito::Continua;
         std::size_t presi = 0;
-        while (presi < inAttesa.size() && esito == Esito::Continua) {
-            esito = Tasto(campo, static_cast<unsigned char>(inAttesa[presi++]), sequenzeTasti);
+        while (presi < battitura.inAttesa.size() && esito == Esito::Continua) {
+            esito = Tasto(battitura.campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), battitura.tasti);
             if (esito == Esito::Ridisegna) {
                 RidisegnaTutto();
                 esito = Esito::Continua;
             }
         }
-        inAttesa.erase(0, presi);
+        battitura.inAttesa.erase(0, presi);
         if (esito == Esito::Fine) {
-            campo = Campo{};
+            battitura.campo = Campo{};
             return false;
         }
         if (esito == Esito::Invia) {
-            linea = campo.testo;
-            campo = Campo{};
-            MostraCampo(campo);
+            linea = battitura.campo.testo;
+            battitura.campo = Campo{};
+            MostraCampo(battitura.campo);
             return true;
         }
-        MostraCampo(campo);
+        MostraCampo(battitura.campo);
         Svuota();
         char blocco[256];
-        const int letti = LeggiIngresso(blocco, sizeof blocco, campo.sequenza.empty() ? -1 : 50);
+        const int letti = LeggiIngresso(blocco, sizeof blocco, battitura.campo.sequenza.empty() ? -1 : 50);
         if (letti < 0)
-            Scaduto(campo);
+            Scaduto(battitura.campo);
         else if (letti == 0) {
-            campo = Campo{}; // an unfinished line ends with the input
+            battitura.campo = Campo{}; // an unfinished line ends with the input
             return false;
         } else
-            inAttesa.append(blocco, static_cast<std::size_t>(letti));
+            battitura.inAttesa.append(blocco, static_cast<std::size_t>(letti));
     }
 }
 
 void DichiaraCampo(const Aspetto &aspetto, std::vector<std::string> tasti)
 {
-    posto = aspetto;
-    sequenzeTasti = std::move(tasti);
+    battitura.posto = aspetto;
+    battitura.tasti = std::move(tasti);
 }
 
 void ScartaTasti()
 {
     if (!TastieraTerminale())
         return;
-    inAttesa.clear();
-    campo = Campo{};
+    battitura.inAttesa.clear();
+    battitura.campo = Campo{};
     ScartaIngresso();
 }
 
@@ -256,8 +261,8 @@ std::istream &Ingresso() { return ingresso; }
 
 void AzzeraIngresso()
 {
-    campo = Campo{};
-    inAttesa.clear();
+    battitura.campo = Campo{};
+    battitura.inAttesa.clear();
     tastiera.Azzera();
     ingresso.clear();
 }

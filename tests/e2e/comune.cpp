@@ -57,8 +57,10 @@ Schermata Attendi(const Terminale &terminale, const std::function<bool(const Sch
 
 bool SchermataPrincipale(const Schermata &s)
 {
+    // The cursor passes the field while row 23 is drawn, and rows 24-26 come
+    // after it: the frame's last corner is drawn last.
     return s.celle.size() == 27 && s.Testo(23).find("Scegli:") != std::string::npos && s.rigaCursore == 23 &&
-           s.colonnaCursore == 72 && s.cursoreVisibile;
+           s.colonnaCursore == 72 && s.cursoreVisibile && s.celle[26].size() > 78 && s.celle[26][78].glifo != " ";
 }
 
 Schermata Avvia(Terminale &terminale) { return Attendi(terminale, SchermataPrincipale, "the main screen"); }
@@ -73,10 +75,29 @@ void ControllaSchermo(const Schermata &s, const std::array<std::string, 27> &att
     }
 }
 
+bool Coincidono(const Schermata &trovata, const Schermata &attesa)
+{
+    if (trovata.celle.size() != attesa.celle.size())
+        return false;
+    for (std::size_t r = 0; r < attesa.celle.size(); ++r) {
+        if (trovata.celle[r].size() != attesa.celle[r].size())
+            return false;
+        for (std::size_t c = 0; c < attesa.celle[r].size(); ++c) {
+            const reale::Cella &a = attesa.celle[r][c];
+            const reale::Cella &t = trovata.celle[r][c];
+            if (!(t.glifo == a.glifo && t.sfondo == a.sfondo && (a.glifo == " " || t.primoPiano == a.primoPiano)))
+                return false;
+        }
+    }
+    return trovata.rigaCursore == attesa.rigaCursore && trovata.colonnaCursore == attesa.colonnaCursore &&
+           trovata.cursoreVisibile == attesa.cursoreVisibile;
+}
+
 void StessaSchermata(const Schermata &trovata, const Schermata &attesa)
 {
     ASSERT_EQ(trovata.celle.size(), attesa.celle.size()) << trovata.Disegno();
-    for (std::size_t r = 0; r < attesa.celle.size(); ++r)
+    for (std::size_t r = 0; r < attesa.celle.size(); ++r) {
+        ASSERT_EQ(trovata.celle[r].size(), attesa.celle[r].size()) << "row " << r;
         for (std::size_t c = 0; c < attesa.celle[r].size(); ++c) {
             const reale::Cella &a = attesa.celle[r][c];
             const reale::Cella &t = trovata.celle[r][c];
@@ -84,8 +105,17 @@ void StessaSchermata(const Schermata &trovata, const Schermata &attesa)
                 << "row " << r << ", column " << c << ": [" << t.glifo << "] " << t.primoPiano << "/" << t.sfondo
                 << ", before [" << a.glifo << "] " << a.primoPiano << "/" << a.sfondo;
         }
+    }
     EXPECT_EQ(trovata.rigaCursore, attesa.rigaCursore);
     EXPECT_EQ(trovata.colonnaCursore, attesa.colonnaCursore);
+    EXPECT_EQ(trovata.cursoreVisibile, attesa.cursoreVisibile);
+}
+
+void AttendiStessaSchermata(const Terminale &terminale, const Schermata &attesa, const std::string &cosa)
+{
+    StessaSchermata(Attendi(
+                        terminale, [&](const Schermata &schermata) { return Coincidono(schermata, attesa); }, cosa),
+                    attesa);
 }
 
 void ControllaSenzaColori(const Schermata &s)
@@ -127,7 +157,7 @@ Schermata AttendiVista(const Terminale &terminale, const std::string &titolo)
         terminale,
         [&](const Schermata &s) {
             return s.celle.size() == 27 && Taglia(s.Testo(7, 9, 60)) == Taglia(titolo) && s.rigaCursore == 23 &&
-                   s.colonnaCursore == 72 && s.Testo(23, 72, 6) == "      ";
+                   s.colonnaCursore == 72 && s.Testo(23, 72, 6) == "      " && s.cursoreVisibile;
         },
         "the view " + titolo);
 }
@@ -151,7 +181,7 @@ void ControllaRestituzione(const Terminale &terminale)
         return -1;
     };
     const Schermata s = Attendi(
-        terminale, [&](const Schermata &s) { return riga(s) >= 0 && s.colonnaCursore == 4; },
+        terminale, [&](const Schermata &schermata) { return riga(schermata) >= 0 && schermata.colonnaCursore == 4; },
         "the shell's text after the program");
     const int dopo = riga(s);
     ASSERT_GE(dopo, 0);

@@ -41,6 +41,7 @@ reale::Schermata Attendi(const reale::Terminale &terminale,
                          const std::function<bool(const reale::Schermata &)> &condizione, const std::string &cosa,
                          std::chrono::milliseconds limite = std::chrono::seconds(8));
 
+// The main screen drawn to its end, the cursor in the field.
 bool SchermataPrincipale(const reale::Schermata &s);
 
 // Starts the program and waits for its main screen.
@@ -51,8 +52,13 @@ reale::Schermata Avvia(reale::Terminale &terminale);
 void ControllaSchermo(const reale::Schermata &s, const std::array<std::string, 27> &attese,
                       int (*attributo)(int, int) = AttributoAtteso);
 
-// Two readings of the screen agree cell by cell, colours included.
+// Two readings of the screen agree cell by cell, colours included, and
+// in the cursor.
+bool Coincidono(const reale::Schermata &trovata, const reale::Schermata &attesa);
 void StessaSchermata(const reale::Schermata &trovata, const reale::Schermata &attesa);
+// Waits until the screen is `attesa` again, then checks it: what differs,
+// if it never is.
+void AttendiStessaSchermata(const reale::Terminale &terminale, const reale::Schermata &attesa, const std::string &cosa);
 
 // Without colours: the banner's, caption's and notice's cells in reverse
 // video, every other cell in the terminal's own colours.

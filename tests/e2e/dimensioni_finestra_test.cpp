@@ -87,7 +87,9 @@ TEST(RealTerminal, TooSmallWithoutAKeyboardIsToldOnStandardError)
     Terminale terminale(stampaPrima + "echo 0 | " + utf8 + programma, 80, 24, "printf dopo");
     EXPECT_EQ(terminale.Uscita(), 1);
     const Schermata s = Attendi(
-        terminale, [](const Schermata &s) { return s.celle.size() > 2 && s.Testo(2, 0, 4) == "dopo"; }, "dopo");
+        terminale,
+        [](const Schermata &schermata) { return schermata.celle.size() > 2 && schermata.Testo(2, 0, 4) == "dopo"; },
+        "dopo");
     EXPECT_EQ(Taglia(s.Testo(0)), "prima");
     EXPECT_EQ(Taglia(s.Testo(1)), "torneo: serve un terminale di almeno 80x27 (ora 80x24)");
 }
@@ -101,13 +103,18 @@ TEST(PosixRealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
     const Schermata piccolo = Attendi(terminale, LineaDellaMisura, "the line about the size");
     EXPECT_EQ(Taglia(piccolo.Testo(0)), "almeno 80x27, ora 60x20; Ctrl-C per uscire");
     terminale.Dimensioni(80, 27);
-    StessaSchermata(Attendi(
-                        terminale, [](const Schermata &s) { return s.celle.size() == 27 && SchermataPrincipale(s); },
-                        "the repaint"),
-                    gironi);
+    AttendiStessaSchermata(terminale, gironi, "the repaint");
     for (int n = 0; n < 5; ++n)
         ASSERT_EQ(kill(terminale.PidProgramma(), SIGWINCH), 0);
-    StessaSchermata(terminale.Leggi(), gironi);
+    // The program reads its signals before its keys: once a key typed after
+    // them shows, they have been handled.
+    terminale.Scrivi("5");
+    Attendi(
+        terminale,
+        [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == "5" && schermata.colonnaCursore == 73; },
+        "a key after the signals");
+    terminale.Tasto("BSpace");
+    AttendiStessaSchermata(terminale, gironi, "the screen as it was");
     Scegli(terminale, "2", " SEMIFINALI ");
     terminale.Scrivi("0");
     terminale.Tasto("Enter");

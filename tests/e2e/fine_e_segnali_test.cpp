@@ -42,7 +42,7 @@ TEST_P(Ending, GivesTheTerminalBackAndStatusZero)
 INSTANTIATE_TEST_SUITE_P(RealTerminal, Ending,
                          ::testing::Values(Fine{"Zero", "0"}, Fine{"EndOfInput", "C-d"}, Fine{"NotANumber", "basta"},
                                            Fine{"AfterAStage", "1 x"}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Ended by a signal: the terminal as it was found, and the status the shell
 // expects of that signal. The Windows program knows Ctrl-C alone (the other
@@ -82,7 +82,7 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealTerminal, Signal, ::testing::Values(Segnale{"Interrupt", SIGINT}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(
     PosixRealTerminal, Signal,
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Segnale{"CpuLimit", SIGXCPU}, Segnale{"FileSizeLimit", SIGXFSZ}, Segnale{"Io", SIGIO},
                       Segnale{"Power", SIGPWR}, Segnale{"StackFault", SIGSTKFLT}, Segnale{"BrokenPipe", SIGPIPE},
                       Segnale{"RealTime", SIGRTMIN}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // A POSIX signal ignored by the shell stays ignored in the program.
 TEST(PosixRealTerminal, ASignalIgnoredAtStartStaysIgnored)
@@ -127,6 +127,13 @@ bool ConPrima(const Schermata &s)
     return std::find(testi.begin(), testi.end(), "prima") != testi.end();
 }
 
+// The shell's screen with its prompt, where it reads the next command.
+bool PromptDellaShell(const Schermata &s)
+{
+    return ConPrima(s) && s.rigaCursore >= 0 && s.rigaCursore < static_cast<int>(s.celle.size()) &&
+           s.celle[s.rigaCursore][0].glifo == "$" && s.colonnaCursore == 2;
+}
+
 // Each Ctrl-Z, the first and the later ones, gives the terminal back; each
 // fg brings the screen back as it was.
 TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
@@ -136,17 +143,17 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
     Scegli(terminale, "1", " QUARTI di FINALE ");
     terminale.Scrivi("45");
     const Schermata prima = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "45"; }, "45 in the field");
+        terminale,
+        [](const Schermata &schermata) {
+            return schermata.Testo(23, 72, 2) == "45" && schermata.rigaCursore == 23 &&
+                   schermata.colonnaCursore == 74 && schermata.cursoreVisibile;
+        },
+        "45 in the field");
 
     for (int volta = 1; volta <= 3; ++volta) {
         SCOPED_TRACE("stop " + std::to_string(volta));
         terminale.Tasto("C-z");
-        const Schermata fermo = Attendi(
-            terminale,
-            [](const Schermata &s) {
-                return ConPrima(s) && s.celle[s.rigaCursore][0].glifo == "$" && s.colonnaCursore == 2;
-            },
-            "the shell's prompt");
+        const Schermata fermo = Attendi(terminale, PromptDellaShell, "the shell's prompt");
         EXPECT_TRUE(ConPrima(fermo)) << "the shell's earlier lines\n" << fermo.Disegno();
         EXPECT_TRUE(fermo.cursoreVisibile);
         for (const auto &riga : fermo.celle)
@@ -156,13 +163,7 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
 
         terminale.Scrivi("fg");
         terminale.Tasto("Enter");
-        StessaSchermata(Attendi(
-                            terminale,
-                            [](const Schermata &s) {
-                                return s.celle.size() == 27 && s.Testo(23, 72, 2) == "45" && s.cursoreVisibile;
-                            },
-                            "the repaint with the field's text"),
-                        prima);
+        AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
     }
     terminale.Tasto("C-u");
     Scegli(terminale, "2", " SEMIFINALI ");
@@ -176,21 +177,18 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
 // on it.
 TEST(PosixRealTerminal, KilledWhileStoppedEnds)
 {
-    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+    // With notify, the shell tells of the job's end as soon as it has reaped
+    // it, rather than before a later prompt.
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i -o notify");
     AvviaDaBash(terminale);
     terminale.Tasto("C-z");
-    Attendi(terminale, ConPrima, "the shell's prompt");
+    Attendi(terminale, PromptDellaShell, "the shell's prompt");
     terminale.Scrivi("kill %1");
-    terminale.Tasto("Enter");
-    terminale.Scrivi("jobs; echo fatto");
     terminale.Tasto("Enter");
     const Schermata s = Attendi(
         terminale,
-        [](const Schermata &s) {
-            const auto testi = Righe(s);
-            return std::find(testi.begin(), testi.end(), "fatto") != testi.end();
-        },
-        "the shell's answer");
+        [](const Schermata &schermata) { return schermata.Disegno().find("Terminated") != std::string::npos; },
+        "the shell's word that the job ended");
     const std::string tutto = s.Disegno();
     EXPECT_NE(tutto.find("Terminated"), std::string::npos) << tutto;
     EXPECT_EQ(tutto.find("Stopped (tty output)"), std::string::npos) << tutto;
@@ -202,11 +200,12 @@ TEST(RealTerminal, ADirectoryAsInputIsAReadError)
 {
     Terminale terminale(stampaPrima + utf8 + programma + " < /", 80, 27, "printf dopo");
     EXPECT_EQ(terminale.Uscita(), 1);
-    const Schermata s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(1).find("torneo:") != std::string::npos; }, "the message");
     // The reason in the system's words: Wine's differ from the C library's.
-    EXPECT_EQ(Taglia(s.Testo(1)),
-              std::string("torneo: errore di lettura: ") + (posix ? "Is a directory" : "Invalid function."));
+    const std::string messaggio =
+        std::string("torneo: errore di lettura: ") + (posix ? "Is a directory" : "Invalid function.");
+    const Schermata s = Attendi(
+        terminale, [&](const Schermata &schermata) { return Taglia(schermata.Testo(1)) == messaggio; }, "the message");
+    EXPECT_EQ(Taglia(s.Testo(1)), messaggio);
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 
@@ -220,8 +219,11 @@ TEST(RealTerminal, WriteFailureIsToldWithStatusOne)
         SCOPED_TRACE(redirezione);
         Terminale terminale(utf8 + programma + redirezione);
         EXPECT_EQ(terminale.Uscita(), 1);
-        const Schermata s = terminale.Leggi();
-        EXPECT_EQ(Taglia(s.Testo(0)), std::string("torneo: errore di scrittura: ") + motivo);
+        const std::string messaggio = std::string("torneo: errore di scrittura: ") + motivo;
+        const Schermata s = Attendi(
+            terminale, [&](const Schermata &schermata) { return Taglia(schermata.Testo(0)) == messaggio; },
+            "the message");
+        EXPECT_EQ(Taglia(s.Testo(0)), messaggio);
         EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
     }
 }

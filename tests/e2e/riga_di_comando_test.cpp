@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "torneo: seme non valido: '+7' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"},
         CasoComando{"SeedBlank", "--seed ' 7'", 2, "",
                     "torneo: seme non valido: ' 7' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+    [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Without a seed, the clock's second. faketime preloads into POSIX programs.
 TEST(PosixNotATerminal, TheClockSeedsTheTournament)

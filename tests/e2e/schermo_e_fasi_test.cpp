@@ -51,13 +51,15 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
     // then gone, with the cursor back at the input cell and row 24 untouched.
     terminale.Scrivi("7");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == "7" && s.colonnaCursore == 73; },
+        terminale,
+        [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == "7" && schermata.colonnaCursore == 73; },
         "the 7 in the field");
     EXPECT_TRUE(StessiColori(s.celle[23][72], 0x9F));
     EXPECT_EQ(s.colonnaCursore, 73);
     terminale.Tasto("Enter");
     s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 1) == " " && s.colonnaCursore == 72; },
+        terminale,
+        [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == " " && schermata.colonnaCursore == 72; },
         "the field blank again");
     ControllaSchermo(s, SchermataAttesa());
     EXPECT_EQ(s.rigaCursore, 23);
@@ -199,7 +201,10 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
     terminale.Tasto("Enter");
     const std::string atteso = " " + avviso + " !  ";
     const Schermata durante = Attendi(
-        terminale, [&](const Schermata &s) { return s.Testo(21, 6, static_cast<int>(atteso.size())) == atteso; },
+        terminale,
+        [&](const Schermata &schermata) {
+            return schermata.Testo(21, 6, static_cast<int>(atteso.size())) == atteso && !schermata.cursoreVisibile;
+        },
         "the notice");
     ASSERT_EQ(durante.Testo(21, 6, static_cast<int>(atteso.size())), atteso);
     for (int c = 6; c < 6 + static_cast<int>(atteso.size()); ++c)
@@ -220,6 +225,9 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
             continue;
         EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r;
     }
+    // tmux rings its bell hook on its own time.
+    Attendi(
+        terminale, [&](const Schermata &) { return terminale.Campanelli() - campanelli >= 2; }, "the two bells");
     EXPECT_EQ(terminale.Campanelli() - campanelli, 2);
 }
 

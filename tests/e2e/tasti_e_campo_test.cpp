@@ -20,13 +20,14 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
     terminale.Tasto("Enter");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
-    for (int n = 0; n < 8; ++n)
-        terminale.Tasto("Enter");
-    terminale.Scrivi("3"); // dropped with the Enters
+    // Eight Enters and a 3, dropped with them: in one call, well within the
+    // notice's two and a half seconds.
+    terminale.Invia(std::string(8, '\r') + "3");
     const Schermata s = Attendi(
         terminale,
-        [](const Schermata &s) {
-            return s.celle.size() == 27 && s.Testo(21) == RigaInterna("") && s.rigaCursore == 23 && s.cursoreVisibile;
+        [](const Schermata &schermata) {
+            return schermata.celle.size() == 27 && schermata.Testo(21) == RigaInterna("") &&
+                   schermata.rigaCursore == 23 && schermata.cursoreVisibile;
         },
         "the notice gone", std::chrono::seconds(10));
     ControllaSchermo(s, SchermataAttesa());
@@ -36,8 +37,9 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
     terminale.Scrivi("1\r2\r3\r");
     const Schermata finale = Attendi(
         terminale,
-        [](const Schermata &s) {
-            return s.celle.size() == 27 && s.Testo(12).find("VINCE") != std::string::npos && s.rigaCursore == 23;
+        [](const Schermata &schermata) {
+            return schermata.celle.size() == 27 && schermata.Testo(12).find("VINCE") != std::string::npos &&
+                   schermata.rigaCursore == 23;
         },
         "the final");
     const auto principale = SchermataAttesa();
@@ -54,7 +56,10 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
     Avvia(terminale);
     terminale.Scrivi("12345678901234567890");
     const Schermata s = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "567890" && s.colonnaCursore == 78; },
+        terminale,
+        [](const Schermata &schermata) {
+            return schermata.Testo(23, 72, 6) == "567890" && schermata.colonnaCursore == 78;
+        },
         "the last six in the field");
     auto attese = SchermataAttesa();
     attese[23].replace(attese[23].find("Scegli: ") + 9, 6, "567890");
@@ -66,16 +71,18 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
     terminale.Scrivi("13");
     terminale.Tasto("BSpace");
     Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "1     "; }, "13 less its 3");
+        terminale, [](const Schermata &schermata) { return schermata.Testo(23, 72, 6) == "1     "; }, "13 less its 3");
     terminale.Tasto("Enter");
     Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(7).find("QUARTI di FINALE") != std::string::npos; },
+        terminale,
+        [](const Schermata &schermata) { return schermata.Testo(7).find("QUARTI di FINALE") != std::string::npos; },
         "the group round");
     terminale.Tasto("Up");
     terminale.Tasto("F5");
     terminale.Scrivi("0");
     Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "0     "; }, "keys without text ignored");
+        terminale, [](const Schermata &schermata) { return schermata.Testo(23, 72, 6) == "0     "; },
+        "keys without text ignored");
     terminale.Tasto("Enter");
     EXPECT_EQ(terminale.Uscita(), 0);
 }
@@ -93,14 +100,7 @@ TEST(PosixRealTerminal, CtrlLRepaintsTheWholeScreen)
         terminale, [](const Schermata &s) { return s.Testo(4).find("un altro programma") != std::string::npos; },
         "the other program's text");
     terminale.Tasto("C-l");
-    StessaSchermata(Attendi(
-                        terminale,
-                        [](const Schermata &s) {
-                            return s.Testo(4).find("un altro programma") == std::string::npos && s.rigaCursore == 23 &&
-                                   s.colonnaCursore == 72;
-                        },
-                        "the repaint"),
-                    gironi);
+    AttendiStessaSchermata(terminale, gironi, "the repaint");
     terminale.Scrivi("0");
     terminale.Tasto("Enter");
     EXPECT_EQ(terminale.Uscita(), 0);

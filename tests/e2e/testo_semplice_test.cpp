@@ -71,9 +71,9 @@ TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
         terminale.Tasto("Enter");
         const Schermata s = Attendi(
             terminale,
-            [](const Schermata &s) {
-                for (std::size_t r = 0; r < s.celle.size(); ++r)
-                    if (s.Testo(static_cast<int>(r)).find("vanno in SEMIFINALE") != std::string::npos)
+            [](const Schermata &schermata) {
+                for (std::size_t r = 0; r < schermata.celle.size(); ++r)
+                    if (schermata.Testo(static_cast<int>(r)).find("vanno in SEMIFINALE") != std::string::npos)
                         return true;
                 return false;
             },

@@ -91,9 +91,11 @@ TEST(PosixTerminalEntry, XtermMonoGetsNoColour)
     ControllaSenzaColori(Avvia(terminale));
     terminale.Scrivi("2");
     terminale.Tasto("Enter");
-    const Schermata avviso = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
     const std::string testo = " PRIMA occorre fare i QUARTI di FINALE !  ";
+    const Schermata avviso = Attendi(
+        terminale,
+        [&](const Schermata &schermata) { return schermata.Testo(21, 6, static_cast<int>(testo.size())) == testo; },
+        "the notice");
     for (int c = 6; c < 6 + static_cast<int>(testo.size()); ++c)
         EXPECT_TRUE(avviso.celle[21][c].inverso) << "column " << c;
     Attendi(

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <fstream>
 #include <sys/types.h>
 
 using reale::Schermata;
@@ -172,18 +174,38 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
     Attendi(terminale, ConPrima, "the shell again");
 }
 
+// Whether a process has ended: gone, or dead and not yet reaped.
+bool Finito(int pid)
+{
+    std::ifstream stato("/proc/" + std::to_string(pid) + "/stat");
+    std::string riga;
+    if (!std::getline(stato, riga))
+        return true;
+    const std::size_t nome = riga.rfind(')'); // the state follows the name
+    return nome == std::string::npos || nome + 2 >= riga.size() || riga[nome + 2] == 'Z' || riga[nome + 2] == 'X';
+}
+
 // Stopped, then killed from the shell: the terminal is the shell's by then,
 // so the program leaves it alone and ends at once rather than stopping again
 // on it.
 TEST(PosixRealTerminal, KilledWhileStoppedEnds)
 {
-    // With notify, the shell tells of the job's end as soon as it has reaped
-    // it, rather than before a later prompt.
-    Terminale terminale("PS1='$ ' bash --norc --noprofile -i -o notify");
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     AvviaDaBash(terminale);
+    const int processo =
+        std::atoi(InUnaPipe("pgrep -P " + std::to_string(terminale.PidProgramma()), false).first.c_str());
+    ASSERT_GT(processo, 0) << "the program, child of the shell";
     terminale.Tasto("C-z");
     Attendi(terminale, PromptDellaShell, "the shell's prompt");
     terminale.Scrivi("kill %1");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [&](const Schermata &) { return Finito(processo); }, "the program's end");
+    // Bash may leave a job that ended in the background unreaped until it
+    // next waits for a child (seen under load, past further prompts). After
+    // a command of its own it has reaped them all, and its next prompt tells
+    // how the job ended.
+    terminale.Scrivi("/bin/true");
     terminale.Tasto("Enter");
     const Schermata s = Attendi(
         terminale,

@@ -1,5 +1,6 @@
 #include "tests/e2e/terminale_reale.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,12 @@ std::string Esegui(const std::string &comando)
     pclose(processo);
     return uscita;
 }
+
+// What the shell sends the terminal once the program has ended and its
+// status is known, when the pane's bytes are recorded: an operating system
+// command no terminal knows, which tmux ignores. Once it is in the
+// recording, so is everything the program sent before it.
+const std::string fineRegistrazione = "\x1b]7770;torneo-e2e\x1b\\";
 
 std::string LeggiFile(const std::string &percorso)
 {
@@ -112,11 +119,15 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
     socket = cartella + "/tmux";
     // The shell catches Ctrl-C and Ctrl-\, so that it outlives the program
     // to record its status; the program still starts with the default actions.
-    // When recording, the shell waits for the recording to start.
+    // When recording, the shell waits for the recording to start, and marks
+    // its end. The status goes last, so that once it is there the settings
+    // after the program are too.
+    registrato = registra;
     const std::string via = registra ? "while [ ! -e " + cartella + "/via ]; do sleep 0.01; done; " : "";
+    const std::string fine = registra ? "printf '\\033]7770;torneo-e2e\\033\\\\'; " : ""; // fineRegistrazione
     const std::string guscio = via + "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando +
-                               "; echo $? > " + cartella + "/uscita; stty -g > " + cartella + "/stty-dopo; " + poi +
-                               "; exec sleep 600";
+                               "; torneo_e2e_stato=$?; stty -g > " + cartella + "/stty-dopo; " + fine +
+                               "echo $torneo_e2e_stato > " + cartella + "/uscita; " + poi + "; exec sleep 600";
     Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
          Virgolette("sh -c " + Virgolette(guscio)));
     if (registra) {
@@ -171,11 +182,21 @@ std::string Terminale::ImpostazioniDopo() const { return LeggiFile(cartella + "/
 
 Schermata Terminale::Leggi() const
 {
+    // The cursor and the cells in one call of the tmux client, so that both
+    // are of the same moment. The client sends its commands (split at the
+    // lone ";") to the server in one message; the server queues them for the
+    // client and runs that queue to its end (cmdq_next, called from
+    // server_loop) before it goes back to its event loop, where alone it
+    // reads and parses what the pane's program wrote. Neither display -p nor
+    // capture-pane -p waits, so nothing reaches the pane between the two.
+    const std::string risposta = Tmux("display -p -t prova '#{cursor_y} #{cursor_x} #{pane_width} #{cursor_flag}' "
+                                      "\\; capture-pane -p -e -N -t prova");
+    const std::size_t fineCursore = std::min(risposta.find('\n'), risposta.size());
     Schermata schermata;
-    std::istringstream cursore(Tmux("display -p -t prova '#{cursor_y} #{cursor_x} #{pane_width} #{cursor_flag}'"));
+    std::istringstream cursore(risposta.substr(0, fineCursore));
     std::size_t larghezza = 0;
     cursore >> schermata.rigaCursore >> schermata.colonnaCursore >> larghezza >> schermata.cursoreVisibile;
-    const std::string testo = Tmux("capture-pane -p -e -N -t prova");
+    const std::string testo = risposta.substr(std::min(fineCursore + 1, risposta.size()));
     int primoPiano = -1;
     int sfondo = -1;
     bool inverso = false;
@@ -227,15 +248,22 @@ int Terminale::Uscita(std::chrono::milliseconds limite) const
     const auto scadenza = std::chrono::steady_clock::now() + limite;
     for (;;) {
         const std::string stato = LeggiFile(cartella + "/uscita");
-        if (!stato.empty() && stato.back() == '\n')
+        const bool finito = !stato.empty() && stato.back() == '\n';
+        const bool tuttoRegistrato =
+            !registrato || LeggiFile(cartella + "/ricevuto").find(fineRegistrazione) != std::string::npos;
+        if (finito && tuttoRegistrato)
             return std::stoi(stato);
         if (std::chrono::steady_clock::now() >= scadenza)
-            return -1;
+            return finito ? std::stoi(stato) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
 
-std::string Terminale::Ricevuto() const { return LeggiFile(cartella + "/ricevuto"); }
+std::string Terminale::Ricevuto() const
+{
+    const std::string ricevuto = LeggiFile(cartella + "/ricevuto");
+    return ricevuto.substr(0, ricevuto.find(fineRegistrazione));
+}
 
 int Terminale::Campanelli() const
 {

@@ -45,11 +45,11 @@ public:
     Terminale(const Terminale &) = delete;
     Terminale &operator=(const Terminale &) = delete;
 
-    void Scrivi(const std::string &testo);   // typed as is
-    void Invia(const std::string &bytes);    // sent to the program byte for byte, escapes included
+    void Scrivi(const std::string &testo);             // typed as is
+    void Invia(const std::string &bytes);              // sent to the program byte for byte, escapes included
     void ScriviSulTerminale(const std::string &bytes); // written to the terminal by another process
-    void Tasto(const std::string &nome);     // a key by tmux's name: Enter, C-c, C-d
-    void Dimensioni(int colonne, int righe); // resizes the window
+    void Tasto(const std::string &nome);               // a key by tmux's name: Enter, C-c, C-d
+    void Dimensioni(int colonne, int righe);           // resizes the window
     Schermata Leggi() const;
 
     // Polls the screen until `condizione` holds; the last screen read,
@@ -57,18 +57,21 @@ public:
     Schermata Attendi(const std::function<bool(const Schermata &)> &condizione,
                       std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
     // Exit status of the program, waiting for it; -1 if it did not end in time.
+    // Once it is known, so are the settings after the program and, when
+    // recording, every byte the program sent.
     int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
     // The terminal's settings (stty -g) before the program and after it.
     std::string ImpostazioniPrima() const;
     std::string ImpostazioniDopo() const;
-    int Campanelli() const;   // bells rung so far
+    int Campanelli() const;       // bells rung so far
     std::string Ricevuto() const; // the bytes recorded so far (see `registra`)
-    int PidProgramma() const; // the program's process, child of the pane's shell
+    int PidProgramma() const;     // the program's process, child of the pane's shell
 
 private:
     std::string Tmux(const std::string &argomenti) const;
     std::string cartella; // scratch folder: socket, exit status, bell count
     std::string socket;
+    bool registrato = false; // see `registra`
 };
 
 // Quotes text for sh.

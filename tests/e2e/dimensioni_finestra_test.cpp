@@ -1,0 +1,125 @@
+// The window's size: too small at start or made so later, a line that says
+// so and a wait, the screen back once the window is large enough. A window
+// resized while the program runs is the POSIX program's alone: Wine's
+// console does not pass a resized terminal on.
+#include "tests/e2e/comune.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
+#include <tuple>
+
+using reale::Schermata;
+using reale::Terminale;
+
+namespace e2e {
+namespace {
+
+// The one line a terminal too small for the screen shows.
+bool LineaDellaMisura(const Schermata &s) { return !s.celle.empty() && s.Testo(0).find("80x27") != std::string::npos; }
+
+// Too small a terminal, either way, gets one line saying so and a wait;
+// large enough again, the game starts.
+TEST(PosixRealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
+{
+    const struct {
+        int colonne, righe;
+        const char *riga; // the longest that fits
+    } casi[] = {
+        {70, 20, "almeno 80x27, ora 70x20; Ctrl-C per uscire"},
+        {79, 27, "torneo: serve un terminale di almeno 80x27 (ora 79x27); Ctrl-C per uscire"},
+        {80, 26, "torneo: serve un terminale di almeno 80x27 (ora 80x26); Ctrl-C per uscire"},
+    };
+    for (const auto &[colonne, righe, riga] : casi) {
+        SCOPED_TRACE(riga);
+        Terminale terminale(utf8 + programma, colonne, righe);
+        const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
+        EXPECT_EQ(Taglia(s.Testo(0)), riga);
+        for (int r = 1; r < righe; ++r)
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        terminale.Dimensioni(80, 27);
+        ControllaSchermo(Avvia(terminale), SchermataAttesa());
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+    }
+}
+
+// Too small at start, the terminal is asked for 80x27 (by the POSIX
+// program); tmux cannot resize its pane that way, so the line stays.
+TEST(PosixRealTerminal, TooSmallAtStartAsksForTheSize)
+{
+    Terminale terminale(utf8 + programma, 80, 24, ":", true);
+    const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
+    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire");
+    Attendi(
+        terminale, [&](const Schermata &) { return terminale.Ricevuto().find("\x1b[8;27;80t") != std::string::npos; },
+        "the size request");
+    EXPECT_EQ(Taglia(terminale.Leggi().Testo(0)), Taglia(s.Testo(0)));
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
+}
+
+// Started too small, the line fitted to the width and a wait, which Ctrl-D
+// ends, the terminal given back.
+TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
+{
+    for (const auto &[colonne, righe, linea] :
+         {std::tuple{80, 24, "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire"},
+          std::tuple{40, 10, "almeno 80x27, ora 40x10"}}) {
+        SCOPED_TRACE(linea);
+        Terminale terminale(stampaPrima + utf8 + programma, colonne, righe, "printf dopo");
+        const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
+        EXPECT_EQ(Taglia(s.Testo(0)), linea);
+        for (int r = 1; r < righe; ++r)
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        terminale.Tasto("C-d");
+        EXPECT_EQ(terminale.Uscita(), 0);
+        ControllaRestituzione(terminale);
+    }
+}
+
+// Nobody at a keyboard to make the window larger: the line goes to standard
+// error, and the status is 1.
+TEST(RealTerminal, TooSmallWithoutAKeyboardIsToldOnStandardError)
+{
+    Terminale terminale(stampaPrima + "echo 0 | " + utf8 + programma, 80, 24, "printf dopo");
+    EXPECT_EQ(terminale.Uscita(), 1);
+    const Schermata s = Attendi(
+        terminale,
+        [](const Schermata &schermata) { return schermata.celle.size() > 2 && schermata.Testo(2, 0, 4) == "dopo"; },
+        "dopo");
+    EXPECT_EQ(Taglia(s.Testo(0)), "prima");
+    EXPECT_EQ(Taglia(s.Testo(1)), "torneo: serve un terminale di almeno 80x27 (ora 80x24)");
+}
+
+TEST(PosixRealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
+    terminale.Dimensioni(60, 20);
+    const Schermata piccolo = Attendi(terminale, LineaDellaMisura, "the line about the size");
+    EXPECT_EQ(Taglia(piccolo.Testo(0)), "almeno 80x27, ora 60x20; Ctrl-C per uscire");
+    terminale.Dimensioni(80, 27);
+    AttendiStessaSchermata(terminale, gironi, "the repaint");
+    for (int n = 0; n < 5; ++n)
+        ASSERT_EQ(kill(terminale.PidProgramma(), SIGWINCH), 0);
+    // The program reads its signals before its keys: once a key typed after
+    // them shows, they have been handled.
+    terminale.Scrivi("5");
+    Attendi(
+        terminale,
+        [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == "5" && schermata.colonnaCursore == 73; },
+        "a key after the signals");
+    terminale.Tasto("BSpace");
+    AttendiStessaSchermata(terminale, gironi, "the screen as it was");
+    Scegli(terminale, "2", " SEMIFINALI ");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+} // namespace
+} // namespace e2e

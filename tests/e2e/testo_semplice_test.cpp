@@ -1,0 +1,106 @@
+// Plain lines of text: into a pipe or a file, on a dumb terminal, with
+// --plain.
+#include "tests/e2e/comune.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using reale::Schermata;
+using reale::Terminale;
+
+namespace e2e {
+namespace {
+
+// The POSIX locale's glyphs; the Windows program's lines are checked against
+// these in windows_test.cpp.
+TEST(PosixNotATerminal, PrintsTheGameAsLinesOfText)
+{
+    // Refusals, the stages, a re-show, all on one line, into a pipe.
+    const Esito esito = Esegui("--seed 2026", "3 2 1 2 3 1 0\n");
+    EXPECT_EQ(esito.stato, 0);
+    EXPECT_EQ(esito.errori, "");
+    const std::string &testo = esito.uscita;
+    EXPECT_EQ(testo.find('\x1b'), std::string::npos) << "no escape sequence";
+    EXPECT_EQ(testo.find('\a'), std::string::npos) << "no bell";
+    EXPECT_EQ(testo.find("\xE2\x94"), std::string::npos) << "no frame glyph";
+    std::vector<std::string> righe;
+    std::istringstream lettore(testo);
+    for (std::string riga; std::getline(lettore, riga);) {
+        EXPECT_TRUE(riga.empty() || riga.back() != ' ') << "trailing blanks: [" << riga << "]";
+        righe.push_back(riga);
+    }
+    // In this order, each somewhere after the one before.
+    const char *attese[] = {"Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022",
+                            "(speriamo che cos\u00EC l'ITALIA possa qualificarsi...)",
+                            "seme 2026",
+                            "0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:",
+                            "PRIMA occorre fare le SEMIFINALI !",
+                            "PRIMA occorre fare i QUARTI di FINALE !",
+                            "QUARTI di FINALE",
+                            "A1  B.Sant'Elena",
+                            "B3  ITALIA",
+                            "vanno in SEMIFINALE",
+                            "SEMIFINALI",
+                            "vanno in FINALE",
+                            "< < <  FINALE  > > >",
+                            "VINCE il Torneo 'LA GRAN ROCCA' !",
+                            "QUARTI di FINALE"};
+    std::size_t dove = 0;
+    for (const char *attesa : attese) {
+        while (dove < righe.size() && righe[dove].find(attesa) == std::string::npos)
+            ++dove;
+        ASSERT_LT(dove, righe.size()) << "missing, or out of order: " << attesa << "\n" << testo;
+        ++dove;
+    }
+    EXPECT_EQ(Esegui("--seed 2026", "3 2 1 2 3 1 0\n").uscita, testo) << "the same seed, the same game";
+    const std::string ascii = Esegui("--seed 2026", "0\n", "LANG=C LC_ALL=C").uscita;
+    EXPECT_NE(ascii.find("(speriamo che cosi l'ITALIA"), std::string::npos) << ascii;
+}
+
+TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
+{
+    for (const std::string &come : {"TERM=dumb " + utf8 + programma, utf8 + programma + " --plain"}) {
+        SCOPED_TRACE(come);
+        Terminale terminale(come);
+        Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(0).find("Torneo di Calcio") != std::string::npos; },
+            "the banner's line");
+        terminale.Scrivi("1");
+        terminale.Tasto("Enter");
+        const Schermata s = Attendi(
+            terminale,
+            [](const Schermata &schermata) {
+                for (std::size_t r = 0; r < schermata.celle.size(); ++r)
+                    if (schermata.Testo(static_cast<int>(r)).find("vanno in SEMIFINALE") != std::string::npos)
+                        return true;
+                return false;
+            },
+            "the group round's lines");
+        for (std::size_t r = 0; r < s.celle.size(); ++r)
+            EXPECT_EQ(s.Testo(static_cast<int>(r)).find("\u2502"), std::string::npos) << "a frame glyph, row " << r;
+        EXPECT_EQ(Taglia(s.Testo(0)), "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+    }
+}
+
+// A POSIX non-blocking pipe, full and read slowly.
+TEST(PosixNotATerminal, ANonBlockingPipeReadSlowlyGetsEveryByte)
+{
+    // The same seed, so the same tournament.
+    const std::string comando =
+        "printf '1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 1 2 3 0\\n' | env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + programma;
+    const auto [bloccante, statoBloccante] = InUnaPipe(comando, false);
+    const auto [lento, statoLento] = InUnaPipe(comando, true);
+    EXPECT_EQ(statoBloccante, 0);
+    EXPECT_EQ(statoLento, 0);
+    EXPECT_GT(bloccante.size(), 4096u) << "more than the pipe holds";
+    EXPECT_EQ(lento.size(), bloccante.size());
+    EXPECT_TRUE(lento == bloccante);
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,130 @@
+// Each terminal is spoken to as its terminfo entry says: the POSIX
+// program's alone, since the Windows program writes to a console.
+#include "tests/e2e/comune.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+using reale::Schermata;
+using reale::Terminale;
+
+namespace e2e {
+namespace {
+
+// GNU screen started from a tmux pane: TMUX is inherited, and TERM is
+// screen's own entry, which erases in screen's colours rather than the
+// colours in force (no "bce"). Every cell, body blanks included, is right.
+TEST(PosixTerminalEntry, GnuScreenInsideTmuxShowsEveryCell)
+{
+    if (std::system("command -v screen > /dev/null") != 0)
+        GTEST_SKIP() << "needs GNU screen";
+    Terminale terminale("TMUX=/tmp/tmux-0/default,1,0 TERM=xterm-256color screen -q env " + utf8 + programma);
+    ControllaSchermo(Avvia(terminale), SchermataAttesa());
+    const Schermata gironi = Scegli(terminale, "1", " QUARTI di FINALE ");
+    for (int r = 8; r <= 20; ++r)
+        for (int c = 0; c < 80; ++c)
+            EXPECT_TRUE(StessiColori(gironi.celle[r][c], 0x9F)) << "row " << r << ", column " << c;
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(0).find("\u2500") == std::string::npos; }, "screen's end");
+}
+
+// The Linux console's function keys (ESC [ [ A...), its cursor keys, and a
+// mouse report from a terminal left in X10 mouse mode type nothing.
+TEST(PosixTerminalEntry, LinuxConsoleKeysAndMouseReportsTypeNothing)
+{
+    Terminale terminale("TERM=linux " + utf8 + programma);
+    Avvia(terminale);
+    const std::vector<std::string> tasti = {"\x1b[[A",  "\x1b[[B",  "\x1b[[C",  "\x1b[[D",  "\x1b[[E",  "\x1b[17~",
+                                            "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~",
+                                            "\x1b[A",   "\x1b[B",   "\x1b[C",   "\x1b[D",   "\x1b[M !!"};
+    // Six digits with keys between them: anything a key typed would show
+    // among the field's last six characters.
+    for (std::size_t da = 0; da < tasti.size(); da += 5) {
+        std::string battuta = "1";
+        for (std::size_t n = 0; n < 5; ++n)
+            battuta += tasti[(da + n) % tasti.size()] + std::to_string(n + 2);
+        terminale.Invia(battuta);
+        Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "123456" && s.colonnaCursore == 78; },
+            "the six digits alone in the field");
+        terminale.Tasto("C-u");
+        Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "      "; }, "the field empty");
+    }
+    terminale.Invia("\x1b[[A1\r");
+    AttendiVista(terminale, " QUARTI di FINALE ");
+    terminale.Invia("\x1b[M !!2\r");
+    AttendiVista(terminale, " SEMIFINALI ");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+// The SGR sequences of `bytes` that set a colour.
+std::vector<std::string> Colori(const std::string &bytes)
+{
+    std::vector<std::string> trovati;
+    for (std::size_t n = bytes.find("\x1b["); n != std::string::npos; n = bytes.find("\x1b[", n + 1)) {
+        std::size_t fine = n + 2;
+        while (fine < bytes.size() && ((bytes[fine] >= '0' && bytes[fine] <= '9') || bytes[fine] == ';'))
+            ++fine;
+        if (fine == bytes.size() || bytes[fine] != 'm')
+            continue;
+        std::stringstream parametri(bytes.substr(n + 2, fine - n - 2));
+        for (std::string parametro; std::getline(parametri, parametro, ';');)
+            if (!parametro.empty() && std::stoi(parametro) >= 30 && std::stoi(parametro) <= 107)
+                trovati.push_back(bytes.substr(n + 1, fine - n));
+    }
+    return trovati;
+}
+
+// A terminal without colours gets none: the banner, caption and notice in
+// reverse video.
+TEST(PosixTerminalEntry, XtermMonoGetsNoColour)
+{
+    Terminale terminale("TERM=xterm-mono " + utf8 + programma, 80, 27, ":", true);
+    ControllaSenzaColori(Avvia(terminale));
+    terminale.Scrivi("2");
+    terminale.Tasto("Enter");
+    const std::string testo = " PRIMA occorre fare i QUARTI di FINALE !  ";
+    const Schermata avviso = Attendi(
+        terminale,
+        [&](const Schermata &schermata) { return schermata.Testo(21, 6, static_cast<int>(testo.size())) == testo; },
+        "the notice");
+    for (int c = 6; c < 6 + static_cast<int>(testo.size()); ++c)
+        EXPECT_TRUE(avviso.celle[21][c].inverso) << "column " << c;
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(21) == RigaInterna(""); }, "the notice gone",
+        std::chrono::seconds(10));
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+    const std::string ricevuto = terminale.Ricevuto();
+    EXPECT_NE(ricevuto.find("\x1b[0;7m"), std::string::npos);
+    EXPECT_EQ(Colori(ricevuto), std::vector<std::string>{});
+}
+
+// A terminal without an alternate screen is never asked for one, nor to
+// hide its cursor.
+TEST(PosixTerminalEntry, Vt100GetsNoAlternateScreen)
+{
+    Terminale terminale("TERM=vt100 " + utf8 + programma, 80, 27, ":", true);
+    const Schermata s = Avvia(terminale);
+    for (int r = 0; r < 27; ++r)
+        EXPECT_EQ(s.Testo(r), SchermataAttesa()[r]) << "row " << r;
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+    const std::string ricevuto = terminale.Ricevuto();
+    EXPECT_GT(ricevuto.size(), 2000u);
+    for (const char *sequenza : {"\x1b[?1049", "\x1b[?47", "\x1b[?25"})
+        EXPECT_EQ(ricevuto.find(sequenza), std::string::npos) << sequenza + 1;
+}
+
+} // namespace
+} // namespace e2e

@@ -185,6 +185,45 @@ bool Finito(int pid)
     return nome == std::string::npos || nome + 2 >= riga.size() || riga[nome + 2] == 'Z' || riga[nome + 2] == 'X';
 }
 
+// Stopped by another signal than Ctrl-Z (kill -STOP), then fg: the shell
+// had the terminal back in its own mode meanwhile, so the program takes it
+// again in full: what is typed echoes nothing and goes into the field.
+TEST(PosixRealTerminal, StoppedByAnySignalTakesTheTerminalAgainOnFg)
+{
+    Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+    AvviaDaBash(terminale);
+    Scegli(terminale, "1", " QUARTI di FINALE ");
+    terminale.Scrivi("12");
+    const Schermata prima = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "12" && s.colonnaCursore == 74; },
+        "12 in the field");
+    // The pane's shell runs bash, which runs the program: its child.
+    const int bash = terminale.PidProgramma();
+    std::ifstream figli("/proc/" + std::to_string(bash) + "/task/" + std::to_string(bash) + "/children");
+    int programma = 0;
+    ASSERT_TRUE(figli >> programma) << "the program, child of bash " << bash;
+    kill(programma, SIGSTOP);
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Disegno().find("Stopped") != std::string::npos; },
+        "the shell's word that the job stopped");
+    terminale.Scrivi("fg");
+    terminale.Tasto("Enter");
+    AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
+    terminale.Scrivi("3");
+    const Schermata dopo = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
+        "123 in the field");
+    for (int r = 0; r < 27; ++r) {
+        if (r == 23)
+            continue;
+        EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
+    }
+    terminale.Tasto("C-u");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    Attendi(terminale, ConPrima, "the shell again");
+}
+
 // Stopped, then killed from the shell: the terminal is the shell's by then,
 // so the program leaves it alone and ends at once rather than stopping again
 // on it.

@@ -106,5 +106,29 @@ TEST(PosixRealTerminal, CtrlLRepaintsTheWholeScreen)
     EXPECT_EQ(terminale.Uscita(), 0);
 }
 
+// Keys in the 8-bit forms of CSI and SS3 (a vt220 in 8-bit mode) type
+// nothing, and Ctrl-S and Ctrl-Q are keys like any other: flow control is
+// off, so the screen does not freeze.
+TEST(PosixRealTerminal, EightBitKeysAndFlowControlTypeNothing)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    terminale.Scrivi("1");
+    terminale.Invia("\x9b" "A\x9b" "15~");
+    terminale.Tasto("C-s");
+    terminale.Scrivi("2");
+    // With flow control on, nothing more would show until Ctrl-Q.
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "12    " && s.colonnaCursore == 74; },
+        "12 in the field after Ctrl-S");
+    terminale.Invia("\x8f" "P");
+    terminale.Tasto("C-q");
+    terminale.Scrivi("3");
+    Attendi(
+        terminale,
+        [](const Schermata &s) { return s.Testo(23, 72, 6) == "123   " && s.colonnaCursore == 75; },
+        "123 in the field");
+}
+
 } // namespace
 } // namespace e2e

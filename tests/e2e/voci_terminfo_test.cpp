@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -124,6 +125,41 @@ TEST(PosixTerminalEntry, Vt100GetsNoAlternateScreen)
     EXPECT_GT(ricevuto.size(), 2000u);
     for (const char *sequenza : {"\x1b[?1049", "\x1b[?47", "\x1b[?25"})
         EXPECT_EQ(ricevuto.find(sequenza), std::string::npos) << sequenza + 1;
+}
+
+// Without an alternate screen, every way out leaves the screen as 0 does:
+// cleared in the terminal's own colours, the cursor home, so that the
+// shell's next line starts on a clean screen.
+TEST(PosixTerminalEntry, WithoutAnAlternateScreenEveryWayOutClearsTheScreen)
+{
+    for (const char *uscita : {"0", "C-c", "SIGTERM"}) {
+        SCOPED_TRACE(uscita);
+        Terminale terminale("TERM=linux " + utf8 + programma, 80, 27, "printf dopo");
+        Avvia(terminale);
+        if (std::string(uscita) == "0") {
+            terminale.Scrivi("0");
+            terminale.Tasto("Enter");
+        } else if (std::string(uscita) == "C-c") {
+            terminale.Tasto("C-c");
+        } else {
+            kill(terminale.PidProgramma(), SIGTERM);
+        }
+        terminale.Uscita();
+        // The shell's own word of a signal ("Terminated"), then the next line.
+        const Schermata s = Attendi(
+            terminale,
+            [](const Schermata &schermata) {
+                const std::vector<std::string> righe = Righe(schermata);
+                return righe[0] == "dopo" || (righe[0] == "Terminated" && righe[1] == "dopo");
+            },
+            "the shell's lines at the top of a clear screen");
+        const int prima = Righe(s)[0] == "dopo" ? 1 : 2;
+        for (int r = prima; r < 27; ++r)
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        for (const auto &riga : s.celle)
+            for (const reale::Cella &cella : riga)
+                EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours";
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const radice = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const radice = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const pagina = process.env.TORNEO_PAGINA ?? path.join(radice, 'build/web/torneo.html');
 export const nativo = process.env.TORNEO_BINARY ?? path.join(radice, 'build/default/torneo');
 

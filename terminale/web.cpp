@@ -69,6 +69,7 @@ bool MisuraConsole(int &, int &) { return false; } // the page fits the terminal
 bool PrendiConsole(Console &console)
 {
     console.modo = Modo::sequenze;
+    console.terminale.schermoAlternativo.clear(); // no earlier screen to keep
     console.campanello = true;
     console.annuncia = true;
     return true;

@@ -4,8 +4,10 @@
 // Usage: node prove.mjs [part of a test's name]
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import http from 'node:http';
 import {
-  ApriChromium, Attendi, Differenze, Disegno, Indirizzo, SchermoPagina, Testo, Tmux, nativo,
+  ApriChromium, Attendi, Differenze, Disegno, Indirizzo, SchermoPagina, Testo, Tmux, nativo, pagina,
 } from './schermi.mjs';
 
 const seme = 2026;
@@ -249,6 +251,26 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
   }
 });
 
+prova('served by a web host, the page asks for nothing but itself', async ({ apri }) => {
+  const richieste = [];
+  const corpo = readFileSync(pagina);
+  const server = http.createServer((richiesta, risposta) => {
+    richieste.push(richiesta.url);
+    const trovata = new URL(richiesta.url, 'http://x').pathname === '/torneo.html';
+    risposta.writeHead(trovata ? 200 : 404, { 'content-type': 'text/html; charset=utf-8' });
+    risposta.end(trovata ? corpo : '');
+  });
+  await new Promise((fatto) => server.listen(0, '127.0.0.1', fatto));
+  try {
+    const page = await apri(`?seed=${seme}`, null, undefined, `http://127.0.0.1:${server.address().port}/torneo.html`);
+    await page.waitForLoadState('networkidle');
+    Controlla(JSON.stringify(richieste) === JSON.stringify([`/torneo.html?seed=${seme}`]),
+      `the page asked for ${richieste}`);
+  } finally {
+    server.close();
+  }
+});
+
 // Runs the tests whose names hold the first argument, each in a browser
 // context of its own.
 const filtro = process.argv[2] ?? '';
@@ -258,14 +280,15 @@ let fallite = 0;
 for (const { nome, corpo } of prove.filter((p) => p.nome.includes(filtro))) {
   const contesto = await browser.newContext();
   const errori = [];
-  // The page at `query`, once its main screen shows.
-  const apri = async (query, preparazione = null, viewport = { width: 1024, height: 640 }) => {
+  // The page at `query` (at `indirizzo`, or from the disk), once its main
+  // screen shows.
+  const apri = async (query, preparazione = null, viewport = { width: 1024, height: 640 }, indirizzo = Indirizzo()) => {
     const page = await contesto.newPage();
     await page.setViewportSize(viewport);
     page.on('pageerror', (errore) => errori.push(errore.message));
     if (preparazione)
       await page.addInitScript(preparazione);
-    await page.goto(Indirizzo(query));
+    await page.goto(indirizzo + query);
     await Attendi(() => SchermoPagina(page), principale, 'the main screen');
     return page;
   };

@@ -67,9 +67,16 @@
   let finito = false;
   const utf8 = new TextEncoder();
 
-  // A new tournament: the page again, with the clock's seed.
+  // A new tournament: the page again without a seed, so with a new one.
+  let partito = false;
   function nuovoTorneo() {
-    location.assign(location.href.split(/[?#]/)[0]);
+    if (partito)
+      return;
+    partito = true;
+    const indirizzo = new URL(location.href);
+    indirizzo.search = '';
+    indirizzo.hash = '';
+    location.assign(indirizzo);
   }
 
   // The tones' audio. A page may play sound once a key has been pressed
@@ -111,12 +118,26 @@
   });
   nuovo.addEventListener('click', nuovoTorneo);
 
-  // ?seed=N as the command line's --seed.
+  // Control characters shown as their pictures (a NUL from the address).
+  const visibile = (testo) => testo.replace(/[\0-\x1f\x7f]/g,
+    (c) => String.fromCharCode(c === '\x7f' ? 0x2421 : 0x2400 + c.charCodeAt(0)));
+
+  // ?seed=, as the program takes it: its UTF-8 bytes, or null.
   const seme = new URLSearchParams(location.search).get('seed');
 
   globalThis.Module = {
-    arguments: seme === null ? [] : [`--seed=${seme}`],
     pagina: {
+      semeDato: seme === null ? null : utf8.encode(seme),
+
+      // The seed played goes into the address, for a reload or to share.
+      giocato(numero) {
+        const indirizzo = new URL(location.href);
+        if (indirizzo.searchParams.get('seed') === String(numero))
+          return;
+        indirizzo.searchParams.set('seed', numero);
+        history.replaceState(history.state, '', indirizzo);
+      },
+
       scrivi(byte) {
         terminale.write(byte);
         if (primoSchermo)
@@ -172,7 +193,7 @@
       },
 
       avviso(testo) {
-        avviso.textContent = testo;
+        avviso.textContent = visibile(testo);
         avviso.hidden = false;
         adatta();
       },

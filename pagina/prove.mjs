@@ -3,7 +3,7 @@
 // program in tmux for the same seed.
 // Usage: node prove.mjs [part of a test's name]
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import {
@@ -171,52 +171,90 @@ prova('the field: Backspace, Ctrl-U, a long line, keys without text, Ctrl-L', as
   }
 });
 
-prova('the seed on the caption row; a wrong seed told as the command line tells it, and the clock\'s played',
-  async ({ apri }) => {
-    const casi = [
-      { query: '?seed=0', seme: 0 },
-      { query: '?seed=4294967295', seme: 4294967295 },
-      { query: '' },
-      { query: '?seed=abc', sbagliato: 'abc' },
-      { query: '?seed=4294967296', sbagliato: '4294967296' },
-      { query: '?seed=-1', sbagliato: '-1' },
-      { query: '?seed=', sbagliato: '' },
-    ];
-    for (const caso of casi) {
-      const primaDi = Math.floor(Date.now() / 1000);
-      const page = await apri(caso.query);
-      const dopo = Math.floor(Date.now() / 1000);
-      const s = await SchermoPagina(page);
-      const didascalia = Testo(s, 25);
-      const trovato = Number(/seme (\d+) {2}\S $/.exec(didascalia)?.[1]);
-      if (caso.seme !== undefined)
-        Controlla(trovato === caso.seme, `${caso.query}: the caption row is [${didascalia}]`);
-      else
-        Controlla(trovato >= primaDi && trovato <= dopo,
-          `${caso.query}: the caption row [${didascalia}] has no seed from the clock (${primaDi} to ${dopo})`);
-      const avviso = await page.locator('#avviso').evaluate((e) => (e.hidden ? null : e.textContent));
-      let atteso = null;
-      if (caso.sbagliato !== undefined) {
-        try {
-          execFileSync(nativo, [`--seed=${caso.sbagliato}`], { stdio: 'pipe' });
-        } catch (esito) {
-          atteso = esito.stderr.toString().split('\n')[0];
-        }
-        Controlla(atteso?.startsWith('torneo: '), `the command line did not refuse ${caso.sbagliato}`);
-      }
-      Controlla(avviso === atteso, `${caso.query}: the page tells [${avviso}], the command line [${atteso}]`);
-      Controlla(await page.title() === 'torneo', `the title is ${await page.title()}`);
-      await page.close();
+// The seed on the caption row.
+const semeMostrato = (s) => Number(/seme (\d+) {2}\S $/.exec(Testo(s, 25))?.[1]);
+// The seed in the page's address.
+const semeIndirizzo = (page) => new URL(page.url()).searchParams.get('seed');
+
+// What the command line tells of `valore` as a seed: its first line on
+// standard error, or null if it takes it.
+function ComeLoDice(valore) {
+  const esito = spawnSync(nativo, [`--seed=${valore}`, '--help'], { encoding: 'utf8' });
+  if (esito.error)
+    throw esito.error;
+  return esito.status === 0 ? null : esito.stderr.split('\n')[0];
+}
+
+// The boxes of the elements `selettore` finds, those shown.
+const Riquadri = (page, selettore) => page.locator(selettore).evaluateAll((elementi) => elementi
+  .filter((e) => e.getClientRects().length > 0)
+  .map((e) => ({ testo: e.textContent, ...e.getBoundingClientRect().toJSON() })));
+const dentro = (r, larghezza, altezza) => r.x >= 0 && r.y >= 0 && r.right <= larghezza && r.bottom <= altezza;
+
+prova('the seed: on the caption row and in the address, to reload or share; a wrong one told as the command line ' +
+  'tells it, as text, in the window; without one a new one each time', async ({ apri }) => {
+  // The longest value a command line passes, and one more.
+  const lungo = '0'.repeat(128 * 1024 - '--seed='.length - 2) + '7';
+  const troppo = `0${lungo}`;
+  Controlla(ComeLoDice(lungo) === null, 'the command line refuses the longest seed');
+  Controlla(spawnSync(nativo, [`--seed=${troppo}`]).error?.code === 'E2BIG', 'the command line takes a longer seed');
+  const markup = '<img src=x onerror="document.title=\'preso\'">';
+  const casi = [
+    { query: '?seed=0', seme: 0 },
+    { query: '?seed=4294967295', seme: 4294967295 },
+    { query: `?seed=${lungo}`, seme: 7 },
+    { query: '' },
+    { query: '?seed=abc', sbagliato: 'abc' },
+    { query: '?seed=4294967296', sbagliato: '4294967296' },
+    { query: '?seed=-1', sbagliato: '-1' },
+    { query: '?seed=', sbagliato: '' },
+    // A NUL, which a command line cannot hold, shown as its picture.
+    { query: '?seed=7%00abc', sbagliato: '7\u2400abc' },
+    { query: `?seed=${encodeURIComponent(markup)}`, sbagliato: markup },
+    { query: `?seed=${troppo}`, sbagliato: troppo, atteso: ComeLoDice('abc').replace("'abc'", `'${troppo}'`) },
+  ];
+  const semi = new Set();
+  // The pages side by side: each waits for its own screen.
+  await Promise.all(casi.map(async (caso) => {
+    const cosa = caso.query.length > 40 ? `${caso.query.slice(0, 40)}... (${caso.query.length})` : caso.query;
+    const page = await apri(caso.query);
+    const s = await SchermoPagina(page);
+    const mostrato = semeMostrato(s);
+    if (caso.seme !== undefined)
+      Controlla(mostrato === caso.seme, `${cosa}: the caption row is [${Testo(s, 25)}]`);
+    else
+      semi.add(mostrato);
+    Controlla(semeIndirizzo(page) === String(mostrato), `${cosa}: the address ${page.url().slice(0, 80)} ` +
+      `does not hold the seed played, ${mostrato}`);
+    const avviso = await page.locator('#avviso').evaluate((e) => (e.hidden ? null : e.textContent));
+    const atteso = caso.sbagliato === undefined ? null : caso.atteso ?? ComeLoDice(caso.sbagliato);
+    Controlla(caso.sbagliato === undefined || atteso?.startsWith('torneo: '),
+      `the command line did not refuse ${caso.sbagliato}`);
+    Controlla(avviso === atteso, `${cosa}: the page tells [${avviso?.slice(0, 200)}], ` +
+      `the command line [${atteso?.slice(0, 200)}]`);
+    Controlla(await page.title() === 'torneo', `${cosa}: the title is ${await page.title()}`);
+    // However long, the message leaves the screen in the window.
+    const { width, height } = page.viewportSize();
+    for (const r of await Riquadri(page, '#avviso, .xterm-screen'))
+      Controlla(dentro(r, width, height), `${cosa}: out of the window: ${JSON.stringify(r).slice(0, 200)}`);
+    if (caso.query === '') {
+      await page.reload();
+      const ricaricata = await Attendi(() => SchermoPagina(page), principale, 'the main screen again');
+      StessoSchermo(ricaricata, s, `${cosa}: the page reloaded`);
     }
-  });
+    await page.close();
+  }));
+  Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
+});
 
 prova('after 0, the exit screen, then a key or the button plays a new tournament', async ({ apri }) => {
+  const page = await apri('');
+  const leggi = () => SchermoPagina(page);
   for (const { come, nuovo } of [
-    { come: 'a key', nuovo: (page) => page.keyboard.press('x') },
-    { come: 'the button', nuovo: (page) => page.locator('#nuovo').click() },
+    { come: 'a key', nuovo: () => page.keyboard.press('x') },
+    { come: 'the button', nuovo: () => page.locator('#nuovo').click() },
   ]) {
-    const page = await apri(`?seed=${seme}`);
-    const leggi = () => SchermoPagina(page);
+    const vecchio = semeIndirizzo(page);
     await page.keyboard.type('1');
     await page.keyboard.press('Enter');
     await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
@@ -224,15 +262,12 @@ prova('after 0, the exit screen, then a key or the button plays a new tournament
     await page.keyboard.press('Enter');
     await Attendi(leggi, uscita, 'the exit screen');
     Controlla(await page.locator('#nuovo').isVisible(), 'no way to a new tournament');
-    const primaDi = Math.floor(Date.now() / 1000);
-    await nuovo(page);
-    await page.waitForURL((indirizzo) => !indirizzo.search, { timeout: 15000 });
+    await nuovo();
+    await page.waitForURL((indirizzo) => indirizzo.searchParams.get('seed') !== vecchio, { timeout: 15000 });
     const s = await Attendi(leggi, principale, `the main screen of a new tournament, by ${come}`);
-    const trovato = Number(/seme (\d+)/.exec(Testo(s, 25))?.[1]);
-    Controlla(trovato >= primaDi && trovato <= Math.floor(Date.now() / 1000),
-      `by ${come}: the new tournament's caption row is [${Testo(s, 25)}]`);
+    Controlla(semeMostrato(s) !== Number(vecchio) && semeIndirizzo(page) === String(semeMostrato(s)),
+      `by ${come}: seed ${vecchio}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
     Controlla(!(await page.locator('#nuovo').isVisible()), 'the button stays in the new tournament');
-    await page.close();
   }
 });
 

@@ -36,6 +36,8 @@
     return Math.max(4, Math.floor(fattore * 400) / 4);
   }
 
+  // The field's name for a screen reader, in the page's language.
+  Terminal.strings.promptLabel = 'Scegli';
   const terminale = new Terminal({
     cols: 80,
     rows: 27,
@@ -118,6 +120,25 @@
   });
   nuovo.addEventListener('click', nuovoTorneo);
 
+  // What the screen says, for a screen reader: each update's lines added
+  // to a log, the polite live region, one element each, so that each is
+  // said once even when it says what one before it did; the notices among
+  // them said by the alert instead. The log keeps the last updates, to be
+  // read again.
+  const righe = document.getElementById('righe');
+  const avvisi = document.getElementById('avvisi');
+  function aggiungi(linee) {
+    const voce = document.createElement('div');
+    for (const linea of linee) {
+      const paragrafo = document.createElement('p');
+      paragrafo.textContent = linea;
+      voce.append(paragrafo);
+    }
+    righe.append(voce);
+    while (righe.childElementCount > 40)
+      righe.firstElementChild.remove();
+  }
+
   // Control characters shown as their pictures (a NUL from the address).
   const visibile = (testo) => testo.replace(/[\0-\x1f\x7f]/g,
     (c) => String.fromCharCode(c === '\x7f' ? 0x2421 : 0x2400 + c.charCodeAt(0)));
@@ -184,12 +205,22 @@
         oscillatore.stop(audio.currentTime + millisecondi / 1000);
       },
 
-      // What the screen says, for a screen reader: each update's lines in
-      // a polite live region, a notice as an alert.
-      annuncia(righe, avvisi) {
-        document.getElementById('righe').textContent = righe;
-        if (avvisi)
-          document.getElementById('avvisi').textContent = avvisi;
+      annuncia(testo, notizie) {
+        const dette = notizie.split('\n').filter((linea) => linea !== '');
+        const daTogliere = [...dette];
+        aggiungi(testo.split('\n').filter((linea) => {
+          const detta = daTogliere.indexOf(linea);
+          if (detta >= 0)
+            daTogliere.splice(detta, 1);
+          return linea !== '' && detta < 0;
+        }));
+        if (dette.length === 0) {
+          avvisi.replaceChildren();
+        } else {
+          const paragrafo = document.createElement('p');
+          paragrafo.textContent = dette.join('\n');
+          avvisi.replaceChildren(paragrafo);
+        }
       },
 
       avviso(testo) {
@@ -203,6 +234,7 @@
       fine() {
         finito = true;
         nuovo.hidden = false;
+        aggiungi([nuovo.textContent]);
       },
     },
   };

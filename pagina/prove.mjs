@@ -82,7 +82,7 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
   const page = await apri(`?seed=${seme}`);
   const terminale = new Tmux(`${nativo} --seed ${seme}`);
   try {
-    const leggi = () => SchermoPagina(page);
+    const leggi = () => SchermoPagina(page, true);
     const passi = [
       { tasti: '', cosa: 'the main screen', quando: principale },
       { tasti: '1', cosa: 'the group round', quando: vista('QUARTI di FINALE') },
@@ -284,6 +284,80 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
       `${larghezza}x${altezza}: the screen is only ${area.width}x${area.height}`);
     await page.close();
   }
+});
+
+// Each update's lines, as the log holds them, and the alert's.
+const Lettore = (page) => page.evaluate(() => ({
+  voci: [...document.querySelectorAll('#righe > *')].map((voce) => [...voce.children].map((p) => p.textContent)),
+  allarme: document.getElementById('avvisi').textContent,
+}));
+
+// The accessibility tree, as a screen reader reads it: each node's role,
+// name and live region, and the text under it.
+async function Accessibile(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes: nodi } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const perId = new Map(nodi.map((n) => [n.nodeId, n]));
+  const testo = (n) => (n.role?.value === 'StaticText' ? [n.name.value] :
+    (n.childIds ?? []).flatMap((id) => (perId.has(id) ? testo(perId.get(id)) : [])));
+  return nodi.filter((n) => !n.ignored).map((n) => ({
+    ruolo: n.role?.value,
+    nome: n.name?.value,
+    vivo: n.properties?.find((p) => p.name === 'live')?.value.value,
+    testo: testo(n),
+  }));
+}
+
+prova('a screen reader hears each update once, as the plain lines tell it, the notice as an alert, and the field ' +
+  'is "Scegli"', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  const tasti = ['2', '1', '1', '2', '3', '0'];
+  // The program's plain lines for the same keys; the notice's.
+  const semplici = execFileSync(nativo, ['--seed', String(seme)], { input: `${tasti.join('\n')}\n`, encoding: 'utf8' })
+    .split('\n').filter((linea) => linea !== '');
+  const avviso = semplici.find((linea) => linea.includes('PRIMA occorre'));
+  const mostra = (l) => JSON.stringify(l, null, 1);
+  const raggruppa = (linee) => linee.join(' ').replace(/\s+/g, ' ').trim();
+  await Attendi(() => Lettore(page), (l) => l.voci.length === 1, 'the main screen said', 15000, mostra);
+  let voci = 1;
+  for (const tasto of tasti) {
+    await page.keyboard.type(tasto);
+    await page.keyboard.press('Enter');
+    const letto = await Attendi(() => Lettore(page), (l) => l.voci.length === voci + 1, `what ${tasto} says`,
+      15000, mostra);
+    ++voci;
+    if (tasto === '2' && voci === 2) {
+      Controlla(letto.allarme === avviso && !letto.voci[1].includes(avviso), `the notice said twice or not ` +
+        `as an alert: ${mostra(letto)}`);
+      const albero = await Accessibile(page);
+      Controlla(albero.some((n) => n.ruolo === 'alert' && raggruppa(n.testo) === raggruppa([avviso])),
+        `no alert for the notice: ${mostra(albero)}`);
+      // Keys typed while the notice shows are dropped.
+      await Attendi(() => SchermoPagina(page), (s) => !Testo(s, 21).includes('PRIMA') && s.cursore !== null,
+        'the notice gone');
+    }
+    if (tasto === '1' && voci === 3) {
+      const albero = await Accessibile(page);
+      const registro = albero.find((n) => n.ruolo === 'log');
+      Controlla(registro?.vivo === 'polite' && raggruppa(registro.testo).endsWith(raggruppa(letto.voci[2])),
+        `the log does not hold the group round: ${mostra(registro)}`);
+      Controlla(letto.voci[2].some((linea) => linea.includes('Punti:')) &&
+        letto.voci[2].some((linea) => linea.includes('ITALIA ') && linea.includes(' ai ')),
+      `no results or status row in ${mostra(letto.voci[2])}`);
+      const campi = albero.filter((n) => n.ruolo === 'textbox').map((n) => n.nome);
+      Controlla(mostra(campi) === mostra(['Scegli']), `the fields are ${campi}`);
+    }
+    if (tasto !== '0')
+      await Attendi(() => SchermoPagina(page), (s) => s.cursore?.riga === 23 && Testo(s, 23, 72, 6) === '      ',
+        'the field empty');
+  }
+  // Every line the program writes for a pipe, once, the notice by the
+  // alert; then how to go on.
+  const { voci: dette } = await Lettore(page);
+  Controlla(mostra(dette.slice(0, -1).flat()) === mostra(semplici.filter((linea) => linea !== avviso)),
+    `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(semplici)}`);
+  Controlla(mostra(dette.at(-1)) === mostra(['Nuovo torneo (premi un tasto)']), `said last: ${dette.at(-1)}`);
 });
 
 prova('served by a web host, the page asks for nothing but itself', async ({ apri }) => {

@@ -118,7 +118,7 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
 
 prova('asking for a stage out of order: the notice with its two tones; keys typed meanwhile dropped',
   async ({ apri }) => {
-    const page = await apri(`?seed=${seme}`, RegistraToni);
+    const page = await apri(`?seed=${seme}`, { preparazione: RegistraToni });
     const terminale = new Tmux(`${nativo} --seed ${seme}`);
     try {
       const avviso = 'PRIMA occorre fare i QUARTI di FINALE';
@@ -190,6 +190,7 @@ const Riquadri = (page, selettore) => page.locator(selettore).evaluateAll((eleme
   .filter((e) => e.getClientRects().length > 0)
   .map((e) => ({ testo: e.textContent, ...e.getBoundingClientRect().toJSON() })));
 const dentro = (r, larghezza, altezza) => r.x >= 0 && r.y >= 0 && r.right <= larghezza && r.bottom <= altezza;
+const sovrapposti = (a, b) => a.x < b.right && b.x < a.right && a.y < b.bottom && b.y < a.bottom;
 
 prova('the seed: on the caption row and in the address, to reload or share; a wrong one told as the command line ' +
   'tells it, as text, in the window; without one a new one each time', async ({ apri }) => {
@@ -272,8 +273,8 @@ prova('after 0, the exit screen, then a key or the button plays a new tournament
 });
 
 prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) => {
-  for (const [larghezza, altezza] of [[1280, 720], [640, 360], [600, 800], [1920, 1080]]) {
-    const page = await apri(`?seed=${seme}`, null, { width: larghezza, height: altezza });
+  await Promise.all([[1280, 720], [640, 360], [600, 800], [1920, 1080]].map(async ([larghezza, altezza]) => {
+    const page = await apri(`?seed=${seme}`, { viewport: { width: larghezza, height: altezza } });
     const s = await SchermoPagina(page);
     Controlla(s.celle.length === 27 && s.celle.every((riga) => riga.length === 80),
       `${larghezza}x${altezza}: ${s.celle.length} rows of ${s.celle.map((riga) => riga.length)}`);
@@ -283,7 +284,97 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
     Controlla(area.width >= 0.85 * (larghezza - 16) || area.height >= 0.85 * (altezza - 16),
       `${larghezza}x${altezza}: the screen is only ${area.width}x${area.height}`);
     await page.close();
-  }
+  }));
+});
+
+prova('zoomed to 200%, the glyphs are twice as large and the screen scrolls; back at 100%, it fits again',
+  async ({ apri }) => {
+    const page = await apri(`?seed=${seme}`);
+    // A cell's width in device pixels; the screen's box, and its room.
+    const leggi = () => page.evaluate(() => {
+      const schermo = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const gioco = document.getElementById('gioco');
+      return {
+        cella: (schermo.width / 80) * devicePixelRatio,
+        schermo: schermo.toJSON(),
+        gioco: gioco.getBoundingClientRect().toJSON(),
+        scorre: gioco.scrollWidth > gioco.clientWidth && gioco.scrollHeight > gioco.clientHeight,
+      };
+    });
+    const mostra = (m) => JSON.stringify(m);
+    const prima = await leggi();
+    // Chromium's zoom as the page sees it: the window half as many CSS
+    // pixels, each two device pixels.
+    const cdp = await page.context().newCDPSession(page);
+    const zoom = (volte) => cdp.send('Emulation.setDeviceMetricsOverride',
+      { width: 1024 / volte, height: 640 / volte, deviceScaleFactor: volte, mobile: false });
+    await zoom(2);
+    await Attendi(leggi, (m) => m.cella >= 1.5 * prima.cella && m.scorre && dentro(m.gioco, 512, 320),
+      `glyphs 1.5 times ${prima.cella} px, the screen scrolling in the window`, 15000, mostra);
+    await zoom(1);
+    await Attendi(leggi, (m) => Math.abs(m.cella - prima.cella) < 0.01 * prima.cella && dentro(m.schermo, 1024, 640),
+      `the screen as it was, ${mostra(prima)}`, 15000, mostra);
+  });
+
+prova('on a phone, upright and lying, buttons of at least 44 px beside the screen play a whole tournament as ' +
+  'the keys do', async ({ apri, browser }) => {
+  await Promise.all([[360, 640], [640, 360]].map(async ([larghezza, altezza]) => {
+    const cosa = `${larghezza}x${altezza}`;
+    const verticale = altezza > larghezza;
+    const contesto = await browser.newContext({
+      viewport: { width: larghezza, height: altezza }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    });
+    const terminale = new Tmux(`${nativo} --seed ${seme}`);
+    try {
+      const page = await apri(`?seed=${seme}`, { contesto });
+      const leggi = () => SchermoPagina(page);
+      // The buttons shown: large enough, in the window, off the screen.
+      const pulsanti = async (attesi) => {
+        const [schermo] = await Riquadri(page, '#gioco');
+        const trovati = await Riquadri(page, '#pulsanti button');
+        Controlla(JSON.stringify(trovati.map((p) => p.testo)) === JSON.stringify(attesi),
+          `${cosa}: the buttons are ${trovati.map((p) => p.testo)}`);
+        for (const p of trovati)
+          Controlla(p.width >= 44 && p.height >= 44 && dentro(p, larghezza, altezza) && !sovrapposti(p, schermo),
+            `${cosa}: the button ${JSON.stringify(p)}, the screen ${JSON.stringify(schermo)}`);
+        Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+        return { schermo, trovati };
+      };
+      const { schermo, trovati } = await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
+      if (verticale)
+        Controlla(schermo.width >= 0.9 * (larghezza - 16), `${cosa}: the screen is ${schermo.width} px wide`);
+      else
+        Controlla(trovati.every((p) => p.x >= schermo.right) && (schermo.height >= 0.9 * (altezza - 16) ||
+          schermo.right >= 0.9 * (trovati[0].x - 8)), `${cosa}: the screen is only ${JSON.stringify(schermo)}`);
+      // Said once, upright.
+      Controlla(await page.locator('#gira').isVisible() === verticale, `${cosa}: turning the phone said or not`);
+      const campo = await page.evaluate(() => {
+        const area = document.activeElement;
+        return `${area.getAttribute('aria-label')} ${area.getAttribute('inputmode')}`;
+      });
+      Controlla(campo === 'Scegli numeric', `${cosa}: the field is ${campo}`);
+      const vista1 = await page.locator('meta[name=viewport]').getAttribute('content');
+      Controlla(!/user-scalable|maximum-scale/.test(vista1), `${cosa}: the viewport ${vista1} forbids zoom`);
+      for (const [tasto, titolo] of [['1', 'QUARTI di FINALE'], ['2', 'SEMIFINALI'], ['3', 'FINALE']]) {
+        await page.locator(`#pulsanti [data-tasto="${tasto}"]`).tap();
+        terminale.scrivi(tasto);
+        terminale.tasto('Enter');
+        const atteso = await Attendi(() => terminale.leggi(), vista(titolo), `${titolo} in the terminal`);
+        StessoSchermo(await Attendi(leggi, vista(titolo), `${titolo} on the page`), atteso, `${cosa}: ${titolo}`);
+      }
+      await page.locator('#pulsanti [data-tasto="0"]').tap();
+      await Attendi(leggi, uscita, 'the exit screen');
+      await pulsanti(['Nuovo torneo (premi un tasto)']);
+      await page.locator('#nuovo').tap();
+      await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
+      await Attendi(leggi, principale, 'the main screen of a new tournament');
+      await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
+      Controlla(!(await page.locator('#gira').isVisible()), `${cosa}: turning the phone said again`);
+    } finally {
+      terminale.chiudi();
+      await contesto.close();
+    }
+  }));
 });
 
 // Each update's lines, as the log holds them, and the alert's.
@@ -371,7 +462,7 @@ prova('served by a web host, the page asks for nothing but itself', async ({ apr
   });
   await new Promise((fatto) => server.listen(0, '127.0.0.1', fatto));
   try {
-    const page = await apri(`?seed=${seme}`, null, undefined, `http://127.0.0.1:${server.address().port}/torneo.html`);
+    const page = await apri(`?seed=${seme}`, { indirizzo: `http://127.0.0.1:${server.address().port}/torneo.html` });
     await page.waitForLoadState('networkidle');
     Controlla(JSON.stringify(richieste) === JSON.stringify([`/torneo.html?seed=${seme}`]),
       `the page asked for ${richieste}`);
@@ -387,13 +478,17 @@ const browser = await ApriChromium();
 let passate = 0;
 let fallite = 0;
 for (const { nome, corpo } of prove.filter((p) => p.nome.includes(filtro))) {
-  const contesto = await browser.newContext();
+  const inizio = Date.now();
+  const proprio = await browser.newContext();
   const errori = [];
-  // The page at `query` (at `indirizzo`, or from the disk), once its main
-  // screen shows.
-  const apri = async (query, preparazione = null, viewport = { width: 1024, height: 640 }, indirizzo = Indirizzo()) => {
+  // The page at `query` (in `contesto`, or the test's own; at `indirizzo`,
+  // or from the disk), once its main screen shows.
+  const apri = async (query, {
+    preparazione = null, viewport = { width: 1024, height: 640 }, contesto = proprio, indirizzo = Indirizzo(),
+  } = {}) => {
     const page = await contesto.newPage();
-    await page.setViewportSize(viewport);
+    if (contesto === proprio)
+      await page.setViewportSize(viewport);
     page.on('pageerror', (errore) => errori.push(errore.message));
     if (preparazione)
       await page.addInitScript(preparazione);
@@ -402,15 +497,15 @@ for (const { nome, corpo } of prove.filter((p) => p.nome.includes(filtro))) {
     return page;
   };
   try {
-    await corpo({ apri });
+    await corpo({ apri, browser });
     Controlla(errori.length === 0, `errors on the page: ${errori.join('; ')}`);
     ++passate;
-    console.log(`ok: ${nome}`);
+    console.log(`ok (${((Date.now() - inizio) / 1000).toFixed(1)} s): ${nome}`);
   } catch (errore) {
     ++fallite;
     console.log(`FAILED: ${nome}\n${errore.message}\n`);
   } finally {
-    await contesto.close();
+    await proprio.close();
   }
 }
 await browser.close();

@@ -179,6 +179,23 @@
   pulsanti.addEventListener('pointerdown', (evento) => evento.preventDefault());
   nuovo.addEventListener('click', nuovoTorneo);
 
+  // A click or tap anywhere gives the keys back to the game; once the
+  // program is done, it starts a new tournament, as any key does. Seen
+  // before the page's own handlers, so that the key or tap that ends the
+  // program does not also start the next one.
+  window.addEventListener('click', (evento) => {
+    if (finito)
+      nuovoTorneo();
+    else if (!evento.target.closest?.('button, .xterm') && getSelection().isCollapsed)
+      terminale.focus();
+  }, true);
+  const modificatori = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'Fn'];
+  window.addEventListener('keydown', (evento) => {
+    if (finito && !evento.repeat && !modificatori.includes(evento.key) &&
+        !evento.ctrlKey && !evento.altKey && !evento.metaKey)
+      nuovoTorneo();
+  }, true);
+
   // What the screen says, for a screen reader: each update's lines added
   // to a log, the polite live region, one element each, so that each is
   // said once even when it says what one before it did; the notices among

@@ -248,11 +248,18 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
-prova('after 0, the exit screen, then a key or the button plays a new tournament', async ({ apri }) => {
+prova('after 0, the exit screen, then a key, a click or the button plays a new tournament', async ({ apri }) => {
   const page = await apri('');
   const leggi = () => SchermoPagina(page);
   for (const { come, nuovo } of [
-    { come: 'a key', nuovo: () => page.keyboard.press('x') },
+    // The key typed with the focus taken off the field.
+    {
+      come: 'a key', nuovo: async () => {
+        await page.evaluate(() => document.activeElement.blur());
+        await page.keyboard.press('x');
+      },
+    },
+    { come: 'a click beside the screen', nuovo: () => page.mouse.click(4, 4) },
     { come: 'the button', nuovo: () => page.locator('#nuovo').click() },
   ]) {
     const vecchio = semeIndirizzo(page);
@@ -270,6 +277,14 @@ prova('after 0, the exit screen, then a key or the button plays a new tournament
       `by ${come}: seed ${vecchio}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
     Controlla(!(await page.locator('#nuovo').isVisible()), 'the button stays in the new tournament');
   }
+});
+
+prova('a click beside the screen gives the keys back to the game', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  await page.mouse.click(4, 4);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await Attendi(() => SchermoPagina(page), vista('QUARTI di FINALE'), 'the group round');
 });
 
 prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) => {

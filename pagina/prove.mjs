@@ -78,6 +78,17 @@ function RegistraToni() {
 const prove = [];
 const prova = (nome, corpo) => prove.push({ nome, corpo });
 
+// `corpo` for each of `elementi`, up to `quanti` at a time: pages side by
+// side, few enough that each still starts about as soon as alone.
+async function Affiancati(elementi, quanti, corpo) {
+  const restanti = [...elementi];
+  const filone = async () => {
+    while (restanti.length > 0)
+      await corpo(restanti.shift());
+  };
+  await Promise.all(Array.from({ length: Math.min(quanti, elementi.length) }, filone));
+}
+
 prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in the VGA colours', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
   const terminale = new Tmux(`${nativo} --seed ${seme}`);
@@ -215,8 +226,7 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
     { query: `?seed=${troppo}`, sbagliato: troppo, atteso: ComeLoDice('abc').replace("'abc'", `'${troppo}'`) },
   ];
   const semi = new Set();
-  // The pages side by side: each waits for its own screen.
-  await Promise.all(casi.map(async (caso) => {
+  await Affiancati(casi, 3, async (caso) => {
     const cosa = caso.query.length > 40 ? `${caso.query.slice(0, 40)}... (${caso.query.length})` : caso.query;
     const page = await apri(caso.query);
     const s = await SchermoPagina(page);
@@ -244,7 +254,7 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
       StessoSchermo(ricaricata, s, `${cosa}: the page reloaded`);
     }
     await page.close();
-  }));
+  });
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
@@ -288,7 +298,7 @@ prova('a click beside the screen gives the keys back to the game', async ({ apri
 });
 
 prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) => {
-  await Promise.all([[1280, 720], [640, 360], [600, 800], [1920, 1080]].map(async ([larghezza, altezza]) => {
+  await Affiancati([[1280, 720], [640, 360], [600, 800], [1920, 1080]], 2, async ([larghezza, altezza]) => {
     const page = await apri(`?seed=${seme}`, { viewport: { width: larghezza, height: altezza } });
     const s = await SchermoPagina(page);
     Controlla(s.celle.length === 27 && s.celle.every((riga) => riga.length === 80),
@@ -299,7 +309,7 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
     Controlla(area.width >= 0.85 * (larghezza - 16) || area.height >= 0.85 * (altezza - 16),
       `${larghezza}x${altezza}: the screen is only ${area.width}x${area.height}`);
     await page.close();
-  }));
+  });
 });
 
 prova('zoomed to 200%, the glyphs are twice as large and the screen scrolls; back at 100%, it fits again',
@@ -333,7 +343,7 @@ prova('zoomed to 200%, the glyphs are twice as large and the screen scrolls; bac
 
 prova('on a phone, upright and lying, buttons of at least 44 px beside the screen play a whole tournament as ' +
   'the keys do', async ({ apri, browser }) => {
-  await Promise.all([[360, 640], [640, 360]].map(async ([larghezza, altezza]) => {
+  await Affiancati([[360, 640], [640, 360]], 2, async ([larghezza, altezza]) => {
     const cosa = `${larghezza}x${altezza}`;
     const verticale = altezza > larghezza;
     const contesto = await browser.newContext({
@@ -389,7 +399,7 @@ prova('on a phone, upright and lying, buttons of at least 44 px beside the scree
       terminale.chiudi();
       await contesto.close();
     }
-  }));
+  });
 });
 
 // Each update's lines, as the log holds them, and the alert's.

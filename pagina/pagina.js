@@ -95,14 +95,15 @@
   // On a touch screen the button for a new tournament goes with the
   // others; upright, the page says once in the browser's session that
   // turning the phone shows the screen larger.
-  let giraDetto = false;
+  gira.hidden = !tocco.matches || !verticale.matches;
   try {
-    giraDetto = sessionStorage.getItem('torneo.gira') !== null;
-    sessionStorage.setItem('torneo.gira', '1');
+    if (sessionStorage.getItem('torneo.gira') !== null)
+      gira.hidden = true;
+    else if (!gira.hidden)
+      sessionStorage.setItem('torneo.gira', '1');
   } catch {
-    // no storage: said on every page
+    // no storage: said on every page opened upright
   }
-  gira.hidden = giraDetto || !tocco.matches || !verticale.matches;
   function disponi() {
     (tocco.matches ? pulsanti : gioco).append(nuovo);
     if (!verticale.matches)

@@ -69,11 +69,16 @@ void Applica(const Opzione &opzione, const std::string &valore, Opzioni &opzioni
     else if (opzione.lunga == "seed") {
         opzioni.seme = Seme(valore);
         if (!opzioni.seme)
-            opzioni.errore = "seme non valido: '" + valore + "' (un numero da 0 a 4294967295)";
+            opzioni.errore = SemeNonValido(valore);
     }
 }
 
 } // namespace
+
+std::string SemeNonValido(const std::string &valore)
+{
+    return "seme non valido: '" + valore + "' (un numero da 0 a 4294967295)";
+}
 
 // As GNU programs read theirs: short options bundle (-hV, -s7), long ones
 // may be abbreviated while unambiguous (--see 7) and take their value after

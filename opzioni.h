@@ -18,5 +18,8 @@ struct Opzioni {
 // Reads the arguments after the program's name.
 Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti);
 
+// What the command line says of a seed that is not one.
+std::string SemeNonValido(const std::string &valore);
+
 // The usage text, in Italian.
 std::string Aiuto();

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const radice = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const radice = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const pagina = process.env.TORNEO_PAGINA ?? path.join(radice, 'build/web/torneo.html');
 export const nativo = process.env.TORNEO_BINARY ?? path.join(radice, 'build/default/torneo');
 
@@ -27,15 +27,16 @@ export function ApriChromium() {
 }
 
 // Waits until `condizione` holds of what `leggi` returns, reading again every
-// 20 ms; after `limite` ms fails with what it read last.
-export async function Attendi(leggi, condizione, cosa, limite = 15000) {
+// 20 ms; after `limite` ms fails with what it read last, a screen unless
+// `disegna` shows it otherwise.
+export async function Attendi(leggi, condizione, cosa, limite = 15000, disegna = (s) => `the screen:\n${Disegno(s)}`) {
   const scadenza = Date.now() + limite;
   for (;;) {
     const schermo = await leggi();
     if (condizione(schermo))
       return schermo;
     if (Date.now() > scadenza)
-      throw new Error(`waited in vain for ${cosa}; the screen:\n${Disegno(schermo)}`);
+      throw new Error(`waited in vain for ${cosa}; ${disegna(schermo)}`);
     await new Promise((fatto) => setTimeout(fatto, 20));
   }
 }
@@ -53,9 +54,10 @@ export function Disegno(schermo) {
 }
 
 // What the page's terminal shows, read from xterm.js's rows in the page:
-// each cell's glyph, its colour classes and the colours they show as.
-export function SchermoPagina(page) {
-  return page.evaluate(() => {
+// each cell's glyph, its colour classes and, if asked (it takes a while),
+// the colours they show as.
+export function SchermoPagina(page, colori = false) {
+  return page.evaluate((colori) => {
     const indice = (nodo, prefisso) => {
       const classe = nodo.classList && [...nodo.classList].find((c) => c.startsWith(prefisso));
       return classe ? Number(classe.slice(prefisso.length)) : -1;
@@ -64,7 +66,7 @@ export function SchermoPagina(page) {
     const celle = [...document.querySelectorAll('.xterm-rows > div')].map((riga, r) => {
       const celle = [];
       for (const nodo of riga.childNodes) {
-        const stile = nodo.nodeType === Node.ELEMENT_NODE ? getComputedStyle(nodo) : null;
+        const stile = colori && nodo.nodeType === Node.ELEMENT_NODE ? getComputedStyle(nodo) : null;
         if (nodo.classList?.contains('xterm-cursor'))
           cursore = { riga: r, colonna: celle.length };
         for (const glifo of nodo.textContent)
@@ -78,7 +80,7 @@ export function SchermoPagina(page) {
       return celle;
     });
     return { celle, cursore };
-  });
+  }, colori);
 }
 
 // The colour indices an SGR sequence leaves in force.

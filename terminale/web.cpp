@@ -38,7 +38,10 @@ EM_JS(void, ScartaTastiPagina, (), { Module.pagina.scarta(); });
 
 EM_JS(void, SuonaTono, (int hertz, int millisecondi), { Module.pagina.tono(hertz, millisecondi); });
 
-EM_JS(void, AvvisoPagina, (const char *testo), { Module.pagina.avviso(UTF8ToString(testo)); });
+// Decoded whole: a NUL in it is shown, not taken for its end.
+EM_JS(void, AvvisoPagina, (const char *testo, int quanti), {
+    Module.pagina.avviso(new TextDecoder().decode(HEAPU8.subarray(testo, testo + quanti)));
+});
 
 EM_JS(void, FinePagina, (), { Module.pagina.fine(); });
 
@@ -50,7 +53,7 @@ EM_JS(void, AnnunciaPagina, (const char *righe, int quanteRighe, const char *avv
 
 } // namespace
 
-void AvvisoSullaPagina(const std::string &testo) { AvvisoPagina(testo.c_str()); }
+void AvvisoSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(), static_cast<int>(testo.size())); }
 
 // The page's terminal is the program's alone: xterm.js, spoken to as the
 // POSIX program speaks to xterm-256color. There is nothing to take and
@@ -70,6 +73,7 @@ bool MisuraConsole(int &, int &) { return false; } // the page fits the terminal
 bool PrendiConsole(Console &console)
 {
     console.modo = Modo::sequenze;
+    console.terminale.schermoAlternativo.clear(); // no earlier screen to keep
     console.campanello = true;
     console.annuncia = true;
     return true;

@@ -4,16 +4,20 @@
 // WriteConsoleOutputW, to a screen buffer of the program's own made active
 // for the run (and the cursor, when it moves). While it runs the program
 // owns the console: keys are read one by one, a change of the window's size
-// comes in the one place it waits, and the console is given back on every
+// is seen in the one place it waits, and the console is given back on every
 // way out, Ctrl-C and closing the window included. Output that is not a
-// console gets plain lines of text.
+// console gets plain lines of text, in UTF-8.
 #include "terminale/windows.h"
 
 #include "terminale/console.h"
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -33,15 +37,40 @@ struct StatoWindows {
     bool alternato = false;                 // the cells go on the alternate screen of a terminal behind the console
     DWORD modoUscita = 0;                   // the consoles' modes as found
     DWORD modoIngresso = 0;
-    bool tenuta = false;           // the console is ours until given back
     CONSOLE_CURSOR_INFO cursore{}; // our own buffer's cursor, as created
-    unsigned long chiamate = 0;    // calls that wrote
-    std::wstring ultimoTesto;      // the text the last of them sent
+    int colonne = 0;               // the window's size when last measured
+    int righe = 0;
+    unsigned long chiamate = 0; // calls that wrote
+    std::wstring ultimoTesto;   // the text the last of them sent
+};
+
+// What the main thread shares with the console handler's.
+struct Condivisa {
+    std::timed_mutex sezione;        // held while the console is taken, written to or given back
+    std::atomic<bool> tenuta{false}; // the console is ours: its handles and modes stay as they are until given back
+    std::atomic<bool> fine{false};   // Ctrl-C, Ctrl-Break or the closing of the window is ending the program
+};
+
+// What the tests make the console do.
+struct Prove {
+    std::optional<Sequenze> sequenze;    // with virtual-terminal sequences, rather than trying it
+    Chiamata guasta = Chiamata::nessuna; // a call that fails
+    Lettura lettura = nullptr;           // plain lines read through this, not ReadFile
+    void (*trattieni)() = nullptr;       // called before each text write, as a selection holds it
 };
 
 StatoWindows w;
-std::mutex sezione;                       // held while the console is written to or given back
-std::optional<Sequenze> sequenzePerProva; // what the tests take the console to do with sequences
+Condivisa condivisa;
+Prove prove;
+
+// How often the wait looks at the window's size: a change of the window
+// alone comes as no event.
+const DWORD sguardoFinestra = 250;
+// The console handler's limits, well within the five seconds the system
+// gives it when the window closes: for an update being written to finish,
+// and for the text that gives the console back.
+const auto attesaAggiornamento = std::chrono::milliseconds(1000);
+const DWORD attesaResa = 2000;
 
 // A console with virtual-terminal processing speaks xterm's dialect; its
 // window is sized by the user, never asked to grow.
@@ -50,6 +79,29 @@ Terminale Xterm()
     Terminale terminale;
     terminale.chiediMisure.clear();
     return terminale;
+}
+
+// A call the tests made fail: true, with the error the call leaves.
+bool Guastata(Chiamata chiamata)
+{
+    if (prove.guasta != chiamata)
+        return false;
+    SetLastError(ERROR_GEN_FAILURE);
+    return true;
+}
+
+// The lock, for the main thread to take, write to or give back the console.
+// Once the console handler began the end nothing more is written: the
+// thread waits for the process to end.
+std::unique_lock<std::timed_mutex> Blocca()
+{
+    std::unique_lock blocco(condivisa.sezione);
+    if (condivisa.fine) {
+        blocco.unlock();
+        for (;;)
+            Sleep(INFINITE);
+    }
+    return blocco;
 }
 
 std::wstring Utf16(std::string_view testo)
@@ -75,14 +127,12 @@ std::string Utf8(std::wstring_view testo)
     return stretto;
 }
 
-// The only calls that write, each counted: text to a console, bytes to a
-// file or pipe, cells and the cursor to our own buffer. Each returns 0, or
-// the error of the call that failed.
-DWORD InviaTesto(HANDLE dove, std::wstring_view testo)
+// Text to a console; 0, or the error of the call that failed.
+DWORD ScriviTesto(HANDLE dove, std::wstring_view testo)
 {
     while (!testo.empty()) {
-        ++w.chiamate;
-        w.ultimoTesto = testo;
+        if (prove.trattieni)
+            prove.trattieni();
         DWORD scritti = 0;
         if (!WriteConsoleW(dove, testo.data(), static_cast<DWORD>(testo.size()), &scritti, nullptr))
             return GetLastError();
@@ -91,6 +141,16 @@ DWORD InviaTesto(HANDLE dove, std::wstring_view testo)
         testo.remove_prefix(std::min<std::size_t>(scritti, testo.size()));
     }
     return 0;
+}
+
+// The only calls that write, each counted: text to a console, bytes to a
+// file or pipe, cells and the cursor to our own buffer. Each returns 0, or
+// the error of the call that failed.
+DWORD InviaTesto(HANDLE dove, std::wstring_view testo)
+{
+    ++w.chiamate;
+    w.ultimoTesto = testo;
+    return ScriviTesto(dove, testo);
 }
 
 DWORD InviaByte(std::string_view byte)
@@ -137,8 +197,8 @@ DWORD InviaCelle(const Riquadro &daDare)
     }
     if (daDare.spostaCursore) {
         ++w.chiamate;
-        if (!SetConsoleCursorPosition(w.proprio,
-                                      COORD{static_cast<SHORT>(daDare.colonnaCursore), static_cast<SHORT>(daDare.rigaCursore)}))
+        if (!SetConsoleCursorPosition(
+                w.proprio, COORD{static_cast<SHORT>(daDare.colonnaCursore), static_cast<SHORT>(daDare.rigaCursore)}))
             return GetLastError();
     }
     if (daDare.cursoreVisibile == 1)
@@ -196,29 +256,33 @@ DWORD Invia(std::string_view testo)
 
 // Sends `ultimo` and gives the console back as it was found, once: on the
 // virtual-terminal path with the sequences that leave the alternate screen,
-// in one write; then the modes and the active buffer. The caller holds the
-// lock. Returns the error of the write, or 0.
-DWORD Resa(std::string_view ultimo)
+// in one write through `scrivi`; then the modes and the active buffer. Every
+// step is tried whatever the others did; the first error, or 0. The handles
+// stay open: a handler giving back at the same time may still use them.
+DWORD Resa(std::string_view ultimo, DWORD (*scrivi)(HANDLE, std::wstring_view))
 {
-    if (!w.tenuta)
+    if (!condivisa.tenuta)
         return Invia(ultimo);
-    w.tenuta = false;
-    const std::string resa = Restituzione(Xterm());
-    DWORD errore = 0;
+    DWORD primo = 0;
+    const auto annota = [&primo](DWORD errore) {
+        if (primo == 0)
+            primo = errore;
+    };
+    const std::wstring resa = Utf16(Restituzione(Xterm()));
     if (w.modo == Modo::sequenze) {
-        errore = InviaTesto(w.uscita, Utf16(std::string(ultimo) + resa));
-        SetConsoleMode(w.uscita, w.modoUscita);
+        annota(scrivi(w.uscita, Utf16(ultimo) + resa));
+        if (Guastata(Chiamata::resaUscita) || !SetConsoleMode(w.uscita, w.modoUscita))
+            annota(GetLastError());
     } else if (w.modo == Modo::celle) {
-        SetConsoleActiveScreenBuffer(w.attivo);
-        CloseHandle(w.proprio);
+        if (Guastata(Chiamata::resaBuffer) || !SetConsoleActiveScreenBuffer(w.attivo))
+            annota(GetLastError());
         if (w.alternato)
-            errore = InviaTesto(w.attivo, Utf16(resa));
-        CloseHandle(w.attivo);
-        w.proprio = w.attivo = INVALID_HANDLE_VALUE;
+            annota(scrivi(w.attivo, resa));
     }
-    if (w.tastiera)
-        SetConsoleMode(w.ingresso, w.modoIngresso);
-    return errore;
+    if (w.tastiera && (Guastata(Chiamata::resaIngresso) || !SetConsoleMode(w.ingresso, w.modoIngresso)))
+        annota(GetLastError());
+    condivisa.tenuta = false;
+    return primo;
 }
 
 // A key's character as UTF-8 into `dove`; the bytes written.
@@ -240,17 +304,32 @@ int TastoInUtf8(wchar_t carattere, char *dove)
     return 3;
 }
 
-// The characters of the keys pressed among `eventi`, as UTF-8 into `dove`
-// (room for `quanti` bytes); keys without one (arrows, function keys) give
-// nothing. Sets `ridimensionata` when the window's size changed.
-int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti, bool &ridimensionata)
+// Whether a key event types its character. Keys come as events, never as
+// sequences: Escape types nothing, nor does Alt with a key (on a POSIX
+// terminal both send an Escape, which the field skips); AltGr, which comes
+// as Ctrl with Alt, types its character, and so does letting go of Alt
+// after a character's code on the numeric pad.
+bool Digitato(const KEY_EVENT_RECORD &tasto)
+{
+    if (tasto.uChar.UnicodeChar == 0)
+        return false;
+    if (!tasto.bKeyDown)
+        return tasto.wVirtualKeyCode == VK_MENU;
+    const DWORD stato = tasto.dwControlKeyState;
+    const bool alt = (stato & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+    const bool ctrl = (stato & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
+    return tasto.uChar.UnicodeChar != 0x1B && (!alt || ctrl);
+}
+
+// The characters the keys among `eventi` type, as UTF-8 into `dove` (room
+// for `quanti` bytes); keys without one (arrows, function keys) give
+// nothing.
+int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
 {
     int scritti = 0;
     for (DWORD n = 0; n < numero; ++n) {
-        if (eventi[n].EventType == WINDOW_BUFFER_SIZE_EVENT)
-            ridimensionata = true;
         const KEY_EVENT_RECORD &tasto = eventi[n].Event.KeyEvent;
-        if (eventi[n].EventType != KEY_EVENT || !tasto.bKeyDown || tasto.uChar.UnicodeChar == 0)
+        if (eventi[n].EventType != KEY_EVENT || !Digitato(tasto))
             continue;
         for (WORD volte = 0; volte < tasto.wRepeatCount && scritti + 3 <= quanti; ++volte)
             scritti += TastoInUtf8(tasto.uChar.UnicodeChar, dove + scritti);
@@ -258,13 +337,35 @@ int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti, bool
     return scritti;
 }
 
+// Whether the window's size differs from when it was last measured. An
+// event that tells of a size may bring none that is new (the console sends
+// one when the alternate screen is entered): only a new one repaints.
+bool FinestraCambiata()
+{
+    const int colonne = w.colonne;
+    const int righe = w.righe;
+    int adesso = 0;
+    int adesse = 0;
+    return MisuraConsole(adesso, adesse) && (adesso != colonne || adesse != righe);
+}
+
+[[noreturn]] void Termina();
+
 // Standard input that is no keyboard read key by key: a file, a pipe, or
 // the console's own line input.
 Attesa LeggiFile(char *dove, int quanti)
 {
     Attesa attesa;
     DWORD letti = 0;
-    if (!ReadFile(w.ingresso, dove, static_cast<DWORD>(quanti), &letti, nullptr)) {
+    SetLastError(0);
+    const bool riuscita = prove.lettura ? prove.lettura(dove, static_cast<unsigned long>(quanti), letti)
+                                        : ReadFile(w.ingresso, dove, static_cast<DWORD>(quanti), &letti, nullptr);
+    // Ctrl-C ends a console's line read with nothing read and this error,
+    // while the handler runs on a thread of its own, maybe later: no end of
+    // input, but the end of the program, with the handler's status.
+    if (riuscita && letti == 0 && (condivisa.fine || GetLastError() == ERROR_OPERATION_ABORTED))
+        Termina();
+    if (!riuscita) {
         // A pipe whose writer is gone is the end of input, as is the end of a file.
         const DWORD errore = GetLastError();
         if (errore != ERROR_BROKEN_PIPE && errore != ERROR_HANDLE_EOF)
@@ -275,16 +376,65 @@ Attesa LeggiFile(char *dove, int quanti)
     return attesa;
 }
 
-// Ctrl-C, Ctrl-Break, closing the window: the system calls this on a thread
-// of its own, while the main thread may be presenting. The lock lets an
-// update being written finish, and is never let go: nothing is drawn after
-// the console is given back.
-BOOL WINAPI AllaFine(DWORD)
+// Text the console handler gives back with: written on a thread of its own
+// and waited for a while only, since a selection holds it as long as it is
+// up. 0 once written, or the error (ERROR_TIMEOUT when still held).
+struct Staccata {
+    HANDLE dove;
+    std::wstring testo;
+};
+
+DWORD WINAPI ScriviStaccata(LPVOID dati)
 {
-    sezione.lock();
-    Resa("");
+    const Staccata *scrittura = static_cast<const Staccata *>(dati);
+    const DWORD errore = ScriviTesto(scrittura->dove, scrittura->testo);
+    delete scrittura;
+    return errore;
+}
+
+DWORD TestoDalGestore(HANDLE dove, std::wstring_view testo)
+{
+    Staccata *scrittura = new Staccata{dove, std::wstring(testo)};
+    const HANDLE filo = CreateThread(nullptr, 0, ScriviStaccata, scrittura, 0, nullptr);
+    if (filo == nullptr) {
+        delete scrittura;
+        return GetLastError();
+    }
+    DWORD errore = ERROR_TIMEOUT;
+    if (WaitForSingleObject(filo, attesaResa) == WAIT_OBJECT_0)
+        GetExitCodeThread(filo, &errore);
+    CloseHandle(filo);
+    return errore; // a write still held goes with the process
+}
+
+// The end by Ctrl-C, Ctrl-Break or the closing of the window, with the
+// status a Windows program has after Ctrl-C. The handler runs it, on a
+// thread of its own, and so does the main thread when Ctrl-C cut its read:
+// the first to come ends the program, the other waits for the end.
+//
+// While a selection is up in the console's window, the console holds every
+// text write (WriteConsoleW) until it ends, and the main thread may be held
+// in one holding the lock. So the lock is waited for a while only: an update
+// being written finishes, and nothing is drawn after the console is given
+// back (the lock is never let go, and the main thread waits on it for the
+// end). Held longer, the console is given back without the lock, which is
+// safe: the main thread changes no handle or mode while it holds the
+// console, and the calls that give back the modes and the active buffer are
+// not held by a selection. The text that leaves the alternate screen is:
+// it goes on a thread of its own, after any write held before it (the
+// console lets held writes go in order), and the program ends without it
+// after a while. All within the handler's five seconds.
+[[noreturn]] void Termina()
+{
+    if (condivisa.fine.exchange(true))
+        for (;;)
+            Sleep(INFINITE);
+    static_cast<void>(condivisa.sezione.try_lock_for(attesaAggiornamento));
+    Resa("", TestoDalGestore);
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
+
+BOOL WINAPI AllaFine(DWORD) { Termina(); }
 
 // What the console does with virtual-terminal sequences, tried on a screen
 // buffer of our own that is never shown.
@@ -303,6 +453,27 @@ Sequenze ProvaSequenze()
     return esito;
 }
 
+// Our own buffer at least the screen's size, since a console window is
+// never larger than its buffer, and at least the window's (a new buffer
+// takes the window's size); the window as large as the buffer where the
+// display has room for it, as on a terminal the program asks to grow.
+void Dimensiona(HANDLE buffer)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(buffer, &info))
+        return;
+    const SHORT colonne = std::max<SHORT>(info.dwSize.X, colonneSchermo);
+    const SHORT righe = std::max<SHORT>(info.dwSize.Y, righeSchermo);
+    if (!SetConsoleScreenBufferSize(buffer, COORD{colonne, righe}))
+        return; // the window stays as it is, and says when it is too small
+    const COORD massime = GetLargestConsoleWindowSize(buffer);
+    if (massime.X <= 0 || massime.Y <= 0)
+        return;
+    const SMALL_RECT finestra{0, 0, static_cast<SHORT>(std::min(colonne, massime.X) - 1),
+                              static_cast<SHORT>(std::min(righe, massime.Y) - 1)};
+    SetConsoleWindowInfo(buffer, TRUE, &finestra);
+}
+
 // The cells path: our own screen buffer made active, with a handle of its
 // own on the one active before (standard output may stand for whichever
 // buffer is active: it does under Wine). False when there is none to be had.
@@ -310,8 +481,9 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
 {
     w.attivo = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    w.proprio = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (!Guastata(Chiamata::bufferProprio))
+        w.proprio = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
     // A console that writes sequences as text, with no window of its own,
     // hands its text on to a terminal (Wine's console does): there the cells
     // go on the terminal's alternate screen, so that its earlier lines come
@@ -320,14 +492,13 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
     w.alternato = sequenze == Sequenze::testo && !(finestra && IsWindowVisible(finestra));
     const Terminale terminale = Xterm();
     if (w.attivo != INVALID_HANDLE_VALUE && w.proprio != INVALID_HANDLE_VALUE) {
+        Dimensiona(w.proprio);
         if (w.alternato)
             if (const DWORD errore = InviaTesto(w.attivo, Utf16(terminale.schermoAlternativo))) {
                 console.erroreUscita = errore;
                 return false;
             }
         if (SetConsoleActiveScreenBuffer(w.proprio)) {
-            GetConsoleCursorInfo(w.proprio, &w.cursore);
-            console.cursoreVisibile = w.cursore.bVisible ? 1 : 0;
             CONSOLE_SCREEN_BUFFER_INFO info;
             console.coloriPropri = GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
             return true;
@@ -335,8 +506,10 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
         if (w.alternato)
             InviaTesto(w.attivo, Utf16(Restituzione(terminale)));
     }
-    CloseHandle(w.attivo);
-    CloseHandle(w.proprio);
+    if (w.attivo != INVALID_HANDLE_VALUE)
+        CloseHandle(w.attivo);
+    if (w.proprio != INVALID_HANDLE_VALUE)
+        CloseHandle(w.proprio);
     w.attivo = w.proprio = INVALID_HANDLE_VALUE;
     w.alternato = false;
     return false;
@@ -344,7 +517,26 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
 
 } // namespace
 
-void ConsoleSequenze(std::optional<Sequenze> come) { sequenzePerProva = come; }
+std::vector<std::string> ArgomentiWindows()
+{
+    int numero = 0;
+    wchar_t **argomenti = CommandLineToArgvW(GetCommandLineW(), &numero);
+    std::vector<std::string> utf8;
+    for (int n = 1; argomenti && n < numero; ++n)
+        utf8.push_back(Utf8(argomenti[n]));
+    LocalFree(argomenti);
+    return utf8;
+}
+
+void ConsoleSequenze(std::optional<Sequenze> come) { prove.sequenze = come; }
+
+void GuastaChiamata(Chiamata chiamata) { prove.guasta = chiamata; }
+
+void LetturaConsole(Lettura lettura) { prove.lettura = lettura; }
+
+void TrattieniScritture(void (*trattieni)()) { prove.trattieni = trattieni; }
+
+bool FineIniziata() { return condivisa.fine; }
 
 unsigned long ChiamateConsole() { return w.chiamate; }
 
@@ -354,10 +546,11 @@ void FineDallaConsole(unsigned long evento) { AllaFine(evento); }
 
 Console TrovaConsole()
 {
-    std::lock_guard blocco(sezione);
+    const auto blocco = Blocca();
     const unsigned long chiamate = w.chiamate;
     w = StatoWindows{};
     w.chiamate = chiamate;
+    condivisa.tenuta = false;
     Console console;
     console.terminale = Xterm();
     w.uscita = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -371,7 +564,9 @@ Console TrovaConsole()
     SetConsoleCtrlHandler(AllaFine, TRUE);
     w.suConsole = GetConsoleMode(w.uscita, &w.modoUscita) != 0;
     console.schermo = w.suConsole;
-    console.terminale.utf8 = w.suConsole; // a console shows every glyph through WriteConsoleW
+    // A console shows every glyph through WriteConsoleW; a file or a pipe
+    // gets UTF-8, the bytes of a Linux program under a UTF-8 locale.
+    console.terminale.utf8 = true;
     console.tastiera = GetConsoleMode(w.ingresso, &w.modoIngresso) != 0;
     return console;
 }
@@ -381,15 +576,15 @@ bool MisuraConsole(int &colonne, int &righe)
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(w.modo == Modo::celle ? w.proprio : w.uscita, &info))
         return false;
-    colonne = info.srWindow.Right - info.srWindow.Left + 1;
-    righe = info.srWindow.Bottom - info.srWindow.Top + 1;
+    colonne = w.colonne = info.srWindow.Right - info.srWindow.Left + 1;
+    righe = w.righe = info.srWindow.Bottom - info.srWindow.Top + 1;
     return true;
 }
 
 bool PrendiConsole(Console &console)
 {
-    std::lock_guard blocco(sezione);
-    const Sequenze sequenze = sequenzePerProva ? *sequenzePerProva : ProvaSequenze();
+    const auto blocco = Blocca();
+    const Sequenze sequenze = prove.sequenze ? *prove.sequenze : ProvaSequenze();
     // No wrapping at the last column: the presenter never counts on it.
     const DWORD modoSequenze =
         ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
@@ -400,43 +595,59 @@ bool PrendiConsole(Console &console)
     else
         return false;
     w.modo = console.modo;
-    w.tenuta = true;
+    // Taken: whatever fails from here on, the console is given back.
+    DWORD errore = 0;
+    if (w.modo == Modo::celle) {
+        if (Guastata(Chiamata::cursore) || !GetConsoleCursorInfo(w.proprio, &w.cursore))
+            errore = GetLastError();
+        console.cursoreVisibile = w.cursore.bVisible ? 1 : 0;
+    }
     // No line input and no echo; Ctrl-C still ends the program; changes of
     // the window's size come as events.
-    if (console.tastiera)
-        w.tastiera = SetConsoleMode(w.ingresso, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT) != 0;
+    if (errore == 0 && console.tastiera) {
+        if (Guastata(Chiamata::modoIngresso) ||
+            !SetConsoleMode(w.ingresso, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT))
+            errore = GetLastError();
+        else
+            w.tastiera = true;
+    }
+    int colonne = 0;
+    int righe = 0;
+    MisuraConsole(colonne, righe);
+    condivisa.tenuta = true; // last: the handler reads what was set above
+    console.erroreUscita = errore;
     return true;
 }
 
 unsigned long RendiConsole(std::string_view ultimo)
 {
-    std::lock_guard blocco(sezione);
-    const DWORD errore = Resa(ultimo);
+    const auto blocco = Blocca();
+    const DWORD errore = Resa(ultimo, InviaTesto);
+    for (HANDLE *buffer : {&w.proprio, &w.attivo}) {
+        if (*buffer != INVALID_HANDLE_VALUE)
+            CloseHandle(*buffer);
+        *buffer = INVALID_HANDLE_VALUE;
+    }
     SetConsoleCtrlHandler(AllaFine, FALSE);
     return errore;
 }
 
 unsigned long ScriviConsole(std::string_view bytes)
 {
-    std::lock_guard blocco(sezione);
+    const auto blocco = Blocca();
     return Invia(bytes);
 }
 
 unsigned long ScriviRiquadro(const Riquadro &riquadro)
 {
-    std::lock_guard blocco(sezione);
+    const auto blocco = Blocca();
     return InviaCelle(riquadro);
 }
 
 Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     Attesa attesa;
-    if (!ingresso) {
-        Sleep(static_cast<DWORD>(std::max(millisecondi, 0)));
-        attesa.scaduta = true;
-        return attesa;
-    }
-    if (!w.tastiera)
+    if (ingresso && !w.tastiera)
         return LeggiFile(dove, quanti);
     const ULONGLONG scadenza = GetTickCount64() + static_cast<ULONGLONG>(std::max(millisecondi, 0));
     for (;;) {
@@ -445,22 +656,37 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
             const ULONGLONG adesso = GetTickCount64();
             limite = adesso >= scadenza ? 0 : static_cast<DWORD>(scadenza - adesso);
         }
-        const DWORD esito = WaitForSingleObject(w.ingresso, limite);
-        if (esito == WAIT_TIMEOUT) {
-            attesa.scaduta = true;
-            return attesa;
-        }
-        // No more events than their keys have room for.
-        INPUT_RECORD eventi[32];
-        const DWORD massimo = static_cast<DWORD>(std::clamp(quanti / 3, 1, 32));
-        DWORD letti = 0;
-        if (esito != WAIT_OBJECT_0 || !ReadConsoleInputW(w.ingresso, eventi, massimo, &letti)) {
+        // While the console is ours its window is looked at every so often:
+        // a change of the window alone comes as no event.
+        const bool tenuta = condivisa.tenuta;
+        const DWORD tratto = tenuta ? std::min(limite, sguardoFinestra) : limite;
+        DWORD esito = WAIT_TIMEOUT;
+        if (ingresso)
+            esito = WaitForSingleObject(w.ingresso, tratto);
+        else
+            Sleep(tratto);
+        if (esito == WAIT_OBJECT_0) {
+            // No more events than their keys have room for.
+            INPUT_RECORD eventi[32];
+            const DWORD massimo = static_cast<DWORD>(std::clamp(quanti / 3, 1, 32));
+            DWORD letti = 0;
+            if (!ReadConsoleInputW(w.ingresso, eventi, massimo, &letti)) {
+                attesa.errore = GetLastError();
+                return attesa;
+            }
+            attesa.letti = Tasti(eventi, letti, dove, quanti);
+        } else if (esito != WAIT_TIMEOUT) {
             attesa.errore = GetLastError();
             return attesa;
         }
-        attesa.letti = Tasti(eventi, letti, dove, quanti, attesa.ridimensionata);
+        // A new size, told by an event or not.
+        attesa.ridimensionata = tenuta && FinestraCambiata();
         if (attesa.letti > 0 || attesa.ridimensionata)
             return attesa;
+        if (esito == WAIT_TIMEOUT && tratto == limite) {
+            attesa.scaduta = true;
+            return attesa;
+        }
     }
 }
 
@@ -472,23 +698,25 @@ bool ScartaConsole()
 {
     if (!w.tastiera)
         return false;
-    // The keys typed go; a change of the window's size among them is still
-    // seen to.
-    bool ridimensionata = false;
+    // The keys typed go; a new size, told among them or not, is still seen
+    // to.
     DWORD attesi = 0;
     while (GetNumberOfConsoleInputEvents(w.ingresso, &attesi) && attesi > 0) {
         INPUT_RECORD eventi[32];
         DWORD letti = 0;
         if (!ReadConsoleInputW(w.ingresso, eventi, 32, &letti) || letti == 0)
             break;
-        for (DWORD n = 0; n < letti; ++n)
-            ridimensionata = ridimensionata || eventi[n].EventType == WINDOW_BUFFER_SIZE_EVENT;
     }
-    return ridimensionata;
+    return FinestraCambiata();
 }
 
 void AvvisaConsole(std::string_view riga) { Avvisa(Utf16(riga)); }
 
 std::string MotivoConsole(unsigned long errore) { return Utf8(Motivo(static_cast<DWORD>(errore))); }
 
-void EsciConsole(int stato) { ExitProcess(static_cast<UINT>(stato)); }
+void EsciConsole(int stato)
+{
+    if (condivisa.fine)
+        Termina(); // the end began: its status
+    ExitProcess(static_cast<UINT>(stato));
+}

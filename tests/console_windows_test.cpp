@@ -1,18 +1,25 @@
 // The Windows console backend on a real console (under Wine, on a
 // pseudo-terminal): the calls it makes at each update, counted; on the cells
 // path what the console then shows, read back from it; the window's size
-// changed under it; and the console given back.
-#include "terminale/windows.h"
-#include "terminale/glifi.h"
-#include "terminale/griglia.h"
+// changed under it; keys; the console given back, on every way out; and the
+// program's own messages.
 #include "console/schermo.h"
 #include "menu.h"
+#include "terminale/campo.h"
+#include "terminale/console.h"
+#include "terminale/glifi.h"
+#include "terminale/griglia.h"
+#include "terminale/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +30,86 @@ HANDLE Apri(const wchar_t *nome)
 {
     return CreateFileW(nome, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                        0, nullptr);
+}
+
+// Polls until `condizione` holds, for ten seconds at most: whether it did.
+bool Finche(const std::function<bool()> &condizione)
+{
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condizione()) {
+        if (std::chrono::steady_clock::now() > limite)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+HANDLE Ereditabile(HANDLE originale)
+{
+    HANDLE copia = nullptr;
+    DuplicateHandle(GetCurrentProcess(), originale, GetCurrentProcess(), &copia, 0, TRUE, DUPLICATE_SAME_ACCESS);
+    return copia;
+}
+
+// A child of the test: `comando` on the same console, with TORNEO_PROVA set
+// to `prova`, its standard output to `uscita` and its standard error to a
+// pipe. Its status (STILL_ACTIVE when it was still running after thirty
+// seconds: stopped), and what it wrote to standard error.
+struct Figlio {
+    DWORD stato = STILL_ACTIVE;
+    std::string errori;
+};
+
+Figlio Lancia(std::wstring comando, const std::wstring &prova, HANDLE ingresso, HANDLE uscita)
+{
+    Figlio figlio;
+    SECURITY_ATTRIBUTES ereditabile{sizeof ereditabile, nullptr, TRUE};
+    HANDLE letturaErrori = nullptr;
+    HANDLE errori = nullptr;
+    if (!CreatePipe(&letturaErrori, &errori, &ereditabile, 0)) {
+        ADD_FAILURE() << "no pipe";
+        return figlio;
+    }
+    SetHandleInformation(letturaErrori, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW avvio{};
+    avvio.cb = sizeof avvio;
+    avvio.dwFlags = STARTF_USESTDHANDLES;
+    avvio.hStdInput = Ereditabile(ingresso);
+    avvio.hStdOutput = Ereditabile(uscita);
+    avvio.hStdError = errori;
+    PROCESS_INFORMATION processo{};
+    SetEnvironmentVariableW(L"TORNEO_PROVA", prova.c_str());
+    const BOOL partito =
+        CreateProcessW(nullptr, comando.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &avvio, &processo);
+    SetEnvironmentVariableW(L"TORNEO_PROVA", nullptr);
+    CloseHandle(avvio.hStdInput);
+    CloseHandle(avvio.hStdOutput);
+    CloseHandle(errori);
+    if (!partito) {
+        ADD_FAILURE() << "not started: " << GetLastError();
+        CloseHandle(letturaErrori);
+        return figlio;
+    }
+    if (WaitForSingleObject(processo.hProcess, 30000) != WAIT_OBJECT_0)
+        TerminateProcess(processo.hProcess, STILL_ACTIVE);
+    else
+        GetExitCodeProcess(processo.hProcess, &figlio.stato);
+    char blocco[512];
+    DWORD letti = 0;
+    while (ReadFile(letturaErrori, blocco, sizeof blocco, &letti, nullptr) && letti > 0)
+        figlio.errori.append(blocco, letti);
+    CloseHandle(letturaErrori);
+    CloseHandle(processo.hProcess);
+    CloseHandle(processo.hThread);
+    return figlio;
+}
+
+// This test program, to run one of the children at the end of the file.
+std::wstring QuestoProgramma()
+{
+    wchar_t eseguibile[MAX_PATH];
+    EXPECT_GT(GetModuleFileNameW(nullptr, eseguibile, MAX_PATH), 0u);
+    return L"\"" + std::wstring(eseguibile) + L"\" --gtest_filter=WindowsConsoleChild.*";
 }
 
 // Standard input and output are the console, whatever the test's own
@@ -41,6 +128,7 @@ protected:
         SetStdHandle(STD_OUTPUT_HANDLE, uscita);
         ASSERT_TRUE(GetConsoleMode(ingresso, &modoIngresso));
         ASSERT_TRUE(GetConsoleMode(uscita, &modoUscita));
+        Misure(colonneSchermo, righeSchermo);
         FlushConsoleInputBuffer(ingresso);
         AzzeraGriglia();
         Avvio(2026);
@@ -50,6 +138,8 @@ protected:
     void TearDown() override
     {
         ConsoleSequenze(std::nullopt);
+        GuastaChiamata(Chiamata::nessuna);
+        AzzeraIngresso();
         SetStdHandle(STD_INPUT_HANDLE, ingressoPrima);
         SetStdHandle(STD_OUTPUT_HANDLE, uscitaPrima);
         CloseHandle(ingresso);
@@ -71,14 +161,37 @@ protected:
         ASSERT_TRUE(WriteConsoleInputW(ingresso, &evento, 1, &scritti));
     }
 
-    void Tasto(wchar_t carattere)
+    // A key pressed (or let go), with the modifiers in `stato`.
+    void Tasto(wchar_t carattere, WORD virtuale = 0, DWORD stato = 0, bool giu = true)
     {
         INPUT_RECORD evento{};
         evento.EventType = KEY_EVENT;
-        evento.Event.KeyEvent.bKeyDown = TRUE;
+        evento.Event.KeyEvent.bKeyDown = giu ? TRUE : FALSE;
         evento.Event.KeyEvent.wRepeatCount = 1;
+        evento.Event.KeyEvent.wVirtualKeyCode = virtuale;
         evento.Event.KeyEvent.uChar.UnicodeChar = carattere;
+        evento.Event.KeyEvent.dwControlKeyState = stato;
         Evento(evento);
+    }
+
+    // The active buffer's window made `colonne` x `righe`, the buffer as it
+    // is, as a player drags a window: no event.
+    static void Finestra(int colonne, int righe)
+    {
+        const HANDLE attivo = Apri(L"CONOUT$");
+        const SMALL_RECT finestra{0, 0, static_cast<SHORT>(colonne - 1), static_cast<SHORT>(righe - 1)};
+        EXPECT_TRUE(SetConsoleWindowInfo(attivo, TRUE, &finestra));
+        CloseHandle(attivo);
+    }
+
+    // The console as found, whatever a child left: the active buffer, the
+    // modes.
+    void Ripristina()
+    {
+        SetConsoleActiveScreenBuffer(uscita);
+        SetConsoleMode(ingresso, modoIngresso);
+        SetConsoleMode(uscita, modoUscita);
+        FlushConsoleInputBuffer(ingresso);
     }
 
     // The active buffer made `colonne` x `righe`, window and all, and the
@@ -143,7 +256,8 @@ protected:
         CloseHandle(attivo);
         if ((visibile.bVisible != FALSE) != cursore)
             return ::testing::AssertionFailure() << "the cursor is " << (cursore ? "hidden" : "shown");
-        if (cursore && (info.dwCursorPosition.Y != griglia.rigaCursore || info.dwCursorPosition.X != griglia.colonnaCursore))
+        if (cursore &&
+            (info.dwCursorPosition.Y != griglia.rigaCursore || info.dwCursorPosition.X != griglia.colonnaCursore))
             return ::testing::AssertionFailure()
                    << "the cursor at " << info.dwCursorPosition.Y << ", " << info.dwCursorPosition.X;
         return ::testing::AssertionSuccess();
@@ -317,58 +431,352 @@ TEST_F(WindowsConsole, PlainLinesOneWriteAnUpdate)
     ControllaRestituzione(L"");
 }
 
+// On the cells path the buffer of our own fits the screen whatever the
+// window it starts in (a window is never larger than its buffer), the
+// window is made as large as the display allows, and a change of the window
+// alone, as a player drags it, which the console tells no one of, is seen.
+TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
+{
+    Misure(80, 25); // a console's usual window
+    const std::wstring segno = Segna(uscita);
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    const HANDLE attivo = Apri(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(attivo, &info));
+    CloseHandle(attivo);
+    EXPECT_GE(info.dwSize.X, colonneSchermo);
+    EXPECT_GE(info.dwSize.Y, righeSchermo);
+    EXPECT_EQ(info.srWindow.Right - info.srWindow.Left + 1, colonneSchermo);
+    EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, righeSchermo) << "the display has room for the screen";
+    Svuota();
+    EXPECT_TRUE(MostraIlModello(true));
+
+    // Made smaller: the line while the program waits for keys, and then
+    // only Ctrl-D counts.
+    const std::string avviso = AvvisoTroppoPiccolo("torneo", 80, 25, true);
+    const std::wstring linea(avviso.begin(), avviso.end());
+    const auto mostraLaLinea = [&linea] { return Testo(Riga(0)).substr(0, linea.size()) == linea; };
+    FlushConsoleInputBuffer(ingresso); // the events so far: what follows is the window's change alone
+    Finestra(80, 25);
+    std::thread digita([&] {
+        EXPECT_TRUE(Finche(mostraLaLinea)) << "the smaller window not seen";
+        Tasto(L'\x04');
+    });
+    char letti[16];
+    const int fine = LeggiIngresso(letti, sizeof letti, -1);
+    digita.join();
+    EXPECT_EQ(fine, 0);
+    EXPECT_TRUE(mostraLaLinea());
+
+    // Large enough again: the screen, before any key.
+    Finestra(colonneSchermo, righeSchermo);
+    digita = std::thread([&] {
+        const bool vista = Finche([&] { return !mostraLaLinea(); });
+        EXPECT_TRUE(vista) << "the larger window not seen";
+        Tasto(vista ? L'7' : L'\x04');
+    });
+    const int quanti = LeggiIngresso(letti, sizeof letti, -1);
+    digita.join();
+    ASSERT_EQ(quanti, 1);
+    EXPECT_EQ(letti[0], '7');
+    EXPECT_TRUE(MostraIlModello(true));
+
+    ChiudiConsole();
+    ControllaRestituzione(segno);
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(uscita, &info));
+    EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, 25) << "the player's window as it was";
+}
+
+// A size event that brings no new size (the console sends one when the
+// alternate screen is entered) repaints nothing: one first screen.
+TEST_F(WindowsConsole, ASizeEventWithNoNewSizeRepaintsNothing)
+{
+    for (const Sequenze sequenze : {Sequenze::lette, Sequenze::rifiutate}) {
+        SCOPED_TRACE(sequenze == Sequenze::lette ? "sequences" : "cells");
+        ConsoleSequenze(sequenze);
+        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+        Svuota();
+        Chiamate();
+        const HANDLE attivo = Apri(L"CONOUT$");
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(attivo, &info);
+        CloseHandle(attivo);
+        INPUT_RECORD evento{};
+        evento.EventType = WINDOW_BUFFER_SIZE_EVENT;
+        evento.Event.WindowBufferSizeEvent.dwSize = info.dwSize;
+        Evento(evento);
+        Tasto(L'5');
+        char letti[16];
+        ASSERT_EQ(LeggiIngresso(letti, sizeof letti, 5000), 1);
+        EXPECT_EQ(letti[0], '5');
+        EXPECT_EQ(Chiamate(), 0u) << "repainted";
+        ChiudiConsole();
+        ControllaRestituzione(L"");
+    }
+}
+
+// No screen buffer to be had: plain lines on the console, read a line at a
+// time by the console itself, with its echo; one prompt for the one read.
+TEST_F(WindowsConsole, WithoutAScreenBufferPlainLinesReadLineByLine)
+{
+    const std::wstring segno = Segna(uscita);
+    ConsoleSequenze(Sequenze::rifiutate);
+    GuastaChiamata(Chiamata::bufferProprio);
+    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    EXPECT_FALSE(TastieraTerminale());
+    Tasto(L'0', '0');
+    Tasto(L'\r', VK_RETURN);
+    Chiamate();
+    Menu(Ingresso());
+    EXPECT_EQ(Chiamate(), 1u) << "one update for the one read";
+    const std::wstring righe = UltimoTesto();
+    const std::size_t prompt = righe.find(L"Scegli:");
+    EXPECT_NE(prompt, std::wstring::npos);
+    EXPECT_EQ(righe.find(L"Scegli:", prompt + 1), std::wstring::npos) << "the prompt twice";
+    ChiudiConsole();
+    ControllaRestituzione(segno);
+}
+
+// Keys come as events: Escape and Alt with a key type nothing, as an
+// Escape and a key do on a terminal, and lose nothing typed after them;
+// AltGr and a character's code typed with Alt on the numeric pad type
+// their character.
+TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
+{
+    struct Premuto {
+        wchar_t carattere;
+        WORD virtuale;
+        DWORD stato;
+        bool giu;
+    };
+    const Premuto alt1{L'1', '1', LEFT_ALT_PRESSED, true};
+    const Premuto esc{L'\x1b', VK_ESCAPE, 0, true};
+    const Premuto uno{L'1', '1', 0, true};
+    const struct {
+        const char *nome;
+        std::vector<Premuto> tasti;
+        const char *riga;
+    } casi[] = {
+        {"Alt-1", {alt1}, ""},
+        {"Escape, 1", {esc, uno}, "1"},
+        {"Alt-1, Escape, 1", {alt1, esc, uno}, "1"},
+        {"AltGr", {{L'@', 0xDE, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, true}}, "@"},
+        {"Alt 0233 on the numeric pad", {{L'\u00E9', VK_MENU, 0, false}}, "\xC3\xA9"},
+    };
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        for (const Premuto &tasto : caso.tasti)
+            Tasto(tasto.carattere, tasto.virtuale, tasto.stato, tasto.giu);
+        Tasto(L'\r', VK_RETURN);
+        std::string riga;
+        ASSERT_TRUE(RigaDalCampo(riga));
+        EXPECT_EQ(riga, caso.riga);
+    }
+    ChiudiConsole();
+}
+
+// The children's orders, in TORNEO_PROVA.
+enum class Ordine { gestorePrima, letturaPrima, gestoreMaiVisto, gestoreSenzaSegno, fineIngresso };
+
 // Ctrl-Break and closing the window: the system calls the console handler
 // on a thread of its own while the program waits for keys. The program, a
 // child of the test on the same console, gives the console back and ends
-// with STATUS_CONTROL_C_EXIT. (Ctrl-C itself is typed at the program in the
-// end-to-end tests; Wine's console cannot send the other two.)
+// with STATUS_CONTROL_C_EXIT: also while a selection in the window holds
+// every text write, the program's update and the handler's own, for good.
+// (Ctrl-C itself is typed at the program in the end-to-end tests; Wine's
+// console cannot send the other two, nor make a selection.)
 TEST_F(WindowsConsole, TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC)
 {
-    wchar_t eseguibile[MAX_PATH];
-    ASSERT_GT(GetModuleFileNameW(nullptr, eseguibile, MAX_PATH), 0u);
-    for (const DWORD evento : {CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
-        SCOPED_TRACE(evento == CTRL_BREAK_EVENT ? "Ctrl-Break" : "closing the window");
+    const struct {
+        const char *nome;
+        DWORD evento;
+        Sequenze sequenze;
+        bool selezione;
+    } casi[] = {
+        {"Ctrl-Break", CTRL_BREAK_EVENT, Sequenze::rifiutate, false},
+        {"closing the window", CTRL_CLOSE_EVENT, Sequenze::rifiutate, false},
+        {"closing the window in a selection, sequences", CTRL_CLOSE_EVENT, Sequenze::lette, true},
+        {"Ctrl-Break in a selection, sequences", CTRL_BREAK_EVENT, Sequenze::lette, true},
+        {"closing the window in a selection, cells on a terminal", CTRL_CLOSE_EVENT, Sequenze::testo, true},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
         const std::wstring segno = Segna(uscita);
-        std::wstring comando = L"\"" + std::wstring(eseguibile) + L"\" --gtest_filter=WindowsConsoleChild.*";
-        SetEnvironmentVariableW(L"TORNEO_EVENTO", std::to_wstring(evento).c_str());
-        STARTUPINFOW avvio{};
-        avvio.cb = sizeof avvio;
-        PROCESS_INFORMATION figlio{};
-        const BOOL partito =
-            CreateProcessW(nullptr, comando.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &avvio, &figlio);
-        SetEnvironmentVariableW(L"TORNEO_EVENTO", nullptr);
-        ASSERT_TRUE(partito);
-        const bool finito = WaitForSingleObject(figlio.hProcess, 10000) == WAIT_OBJECT_0;
-        EXPECT_TRUE(finito) << "still running";
-        if (!finito)
-            TerminateProcess(figlio.hProcess, 1);
-        DWORD stato = 0;
-        GetExitCodeProcess(figlio.hProcess, &stato);
-        EXPECT_EQ(stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
-        CloseHandle(figlio.hProcess);
-        CloseHandle(figlio.hThread);
-        ControllaRestituzione(segno);
+        const std::wstring prova = L"fine " + std::to_wstring(caso.evento) + L" " +
+                                   std::to_wstring(static_cast<int>(caso.sequenze)) + L" " +
+                                   std::to_wstring(caso.selezione ? 1 : 0);
+        const Figlio figlio = Lancia(QuestoProgramma(), prova, ingresso, uscita);
+        EXPECT_EQ(figlio.stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+        ControllaRestituzione(caso.sequenze == Sequenze::lette ? L"" : segno);
+        Ripristina();
     }
+}
+
+// Ctrl-C during a read of plain lines ends the console's read with nothing
+// read, while the handler runs on a thread of its own: in whatever order
+// the two come, the status is Ctrl-C's. The end of input is still the end.
+TEST_F(WindowsConsole, CtrlCInAReadOfPlainLinesEndsWithItsStatus)
+{
+    const struct {
+        const char *nome;
+        Ordine ordine;
+        DWORD stato;
+    } casi[] = {
+        {"the handler begins before the read returns", Ordine::gestorePrima, STATUS_CONTROL_C_EXIT},
+        {"the read returns as the handler begins", Ordine::letturaPrima, STATUS_CONTROL_C_EXIT},
+        {"the read returns, the handler comes too late", Ordine::gestoreMaiVisto, STATUS_CONTROL_C_EXIT},
+        {"the handler begins, the read returns with no error", Ordine::gestoreSenzaSegno, STATUS_CONTROL_C_EXIT},
+        {"the end of input", Ordine::fineIngresso, 0},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        for (int volta = 0; volta < 3; ++volta) {
+            const Figlio figlio =
+                Lancia(QuestoProgramma(), L"ctrlc " + std::to_wstring(static_cast<int>(caso.ordine)), ingresso, uscita);
+            EXPECT_EQ(figlio.stato, caso.stato) << "run " << volta;
+            EXPECT_EQ(figlio.errori, "");
+        }
+        ControllaRestituzione(L"");
+        Ripristina();
+    }
+}
+
+// A call that takes or gives back the console and fails is told: the
+// console given back as far as it goes, the reason, status 1.
+TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
+{
+    const struct {
+        const char *nome;
+        Chiamata chiamata;
+    } casi[] = {
+        {"the cursor of our buffer", Chiamata::cursore},       {"the input mode set", Chiamata::modoIngresso},
+        {"the output mode given back", Chiamata::resaUscita},  {"the active buffer given back", Chiamata::resaBuffer},
+        {"the input mode given back", Chiamata::resaIngresso},
+    };
+    const std::string motivo = "torneo: errore di scrittura: " + MotivoConsole(ERROR_GEN_FAILURE) + "\r\n";
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const Figlio figlio =
+            Lancia(QuestoProgramma(), L"guasto " + std::to_wstring(static_cast<int>(caso.chiamata)), ingresso, uscita);
+        EXPECT_EQ(figlio.stato, 1u);
+        EXPECT_EQ(figlio.errori, motivo);
+        Ripristina();
+    }
+}
+
+// The program itself: an argument echoed as typed, whatever the code page;
+// --help's write error in the system's words, as the game's.
+TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
+{
+    // A path of the machine that built it (cross-built, under Wine) is on
+    // Wine's drive Z:.
+    std::wstring programma = TORNEO_EXE;
+    if (programma.front() == L'/')
+        programma = L"Z:" + programma;
+    std::replace(programma.begin(), programma.end(), L'/', L'\\');
+    const std::wstring comando = L"\"" + programma + L"\"";
+
+    const Figlio argomento = Lancia(comando + L" citt\u00E0", L"", ingresso, uscita);
+    EXPECT_EQ(argomento.stato, 2u);
+    EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova 'torneo --help'\r\n");
+
+    wchar_t cartella[MAX_PATH];
+    wchar_t nome[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, cartella), 0u);
+    ASSERT_NE(GetTempFileNameW(cartella, L"trn", 0, nome), 0u);
+    const HANDLE soloLettura = CreateFileW(nome, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(soloLettura, INVALID_HANDLE_VALUE);
+    const Figlio aiuto = Lancia(comando + L" --help", L"", ingresso, soloLettura);
+    CloseHandle(soloLettura);
+    EXPECT_EQ(aiuto.stato, 1u);
+    EXPECT_EQ(aiuto.errori, "torneo: errore di scrittura: " + MotivoConsole(ERROR_ACCESS_DENIED) + "\r\n");
+}
+
+// The orders of a read cut by Ctrl-C and its handler, played by the read.
+Ordine ordine = Ordine::fineIngresso;
+
+bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
+{
+    letti = 0;
+    if (ordine == Ordine::gestorePrima || ordine == Ordine::letturaPrima || ordine == Ordine::gestoreSenzaSegno)
+        std::thread([] { FineDallaConsole(CTRL_C_EVENT); }).detach();
+    if (ordine == Ordine::gestorePrima || ordine == Ordine::gestoreSenzaSegno)
+        while (!FineIniziata())
+            Sleep(1);
+    const bool ctrlC = ordine != Ordine::fineIngresso && ordine != Ordine::gestoreSenzaSegno;
+    SetLastError(ctrlC ? ERROR_OPERATION_ABORTED : 0);
+    return true;
 }
 
 } // namespace
 
-// The program for the test above: the screen shown, the handler called on
-// another thread, and a wait for keys that only the end of the process ends.
-TEST(WindowsConsoleChild, ShowsTheScreenAndWaits)
+// The children of the tests above, one for each TORNEO_PROVA:
+// - "fine E S T": the screen shown on a console that does S with sequences,
+//   the handler called with event E on another thread while the program
+//   waits for keys, or, with T, while a selection holds every text write;
+// - "ctrlc O": the program on plain lines, its read cut by Ctrl-C in order O;
+// - "guasto C": the program, call C failing.
+// Each ends as the program would: it returns from main, status 0.
+TEST(WindowsConsoleChild, RunsAsTheProgram)
 {
-    const char *evento = std::getenv("TORNEO_EVENTO");
-    if (!evento)
-        GTEST_SKIP() << "run by TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC";
-    ConsoleSequenze(Sequenze::rifiutate);
+    const char *prova = std::getenv("TORNEO_PROVA");
+    if (!prova)
+        GTEST_SKIP() << "run by the tests of the handler, of Ctrl-C and of the failed calls";
+    char tipo[8] = "";
+    int primo = 0;
+    int secondo = 0;
+    int terzo = 0;
+    ASSERT_GE(std::sscanf(prova, "%7s %d %d %d", tipo, &primo, &secondo, &terzo), 2);
+    const std::string quale = tipo;
     AzzeraGriglia();
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
-    Avvio(2026);
-    gotoRC(23, 72);
-    Svuota();
-    std::thread([evento] { FineDallaConsole(std::strtoul(evento, nullptr, 10)); }).detach();
-    char tasti[16];
-    while (LeggiIngresso(tasti, sizeof tasti, -1) != 0) {
+    if (quale == "fine") {
+        ConsoleSequenze(static_cast<Sequenze>(secondo));
+        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+        Avvio(2026);
+        gotoRC(23, 72);
+        Svuota();
+        static const DWORD evento = static_cast<DWORD>(primo);
+        if (terzo) {
+            // The handler once the program's next update is held.
+            static const HANDLE trattenuta = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            TrattieniScritture([] {
+                SetEvent(trattenuta);
+                Sleep(INFINITE);
+            });
+            std::thread([] {
+                WaitForSingleObject(trattenuta, INFINITE);
+                FineDallaConsole(evento);
+            }).detach();
+            gotoRC(10, 40);
+            Scrivi('x');
+            Svuota();
+        }
+        std::thread([] { FineDallaConsole(evento); }).detach();
+        char tasti[16];
+        while (LeggiIngresso(tasti, sizeof tasti, -1) != 0) {
+        }
+        ADD_FAILURE() << "the input ended first";
+        return;
     }
-    ADD_FAILURE() << "the input ended first";
+    if (quale == "ctrlc") {
+        ordine = static_cast<Ordine>(primo);
+        LetturaConsole(LetturaInterrotta);
+        ASSERT_TRUE(ApriConsole(true, AspettoSchermo()));
+    } else {
+        GuastaChiamata(static_cast<Chiamata>(primo));
+        ConsoleSequenze(static_cast<Chiamata>(primo) == Chiamata::resaUscita ? Sequenze::lette : Sequenze::rifiutate);
+        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    }
+    Avvio(2026);
+    if (quale == "ctrlc")
+        Menu(Ingresso());
+    else
+        Svuota();
+    Uscita();
+    ChiudiConsole();
+    ExitProcess(0);
 }

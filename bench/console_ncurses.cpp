@@ -16,7 +16,7 @@
 namespace {
 
 bool tastiera = false;
-Aspetto aspetto; // where the input field is
+Aspetto aspetto;   // where the input field is
 short coppie[256]; // colour pair of each attribute, 0 until first used
 short prossimaCoppia = 1;
 

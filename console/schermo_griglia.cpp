@@ -1,7 +1,7 @@
 // The screen layer drawing into the screen model: for every backend, and in
 // the tests.
-#include "terminale/griglia.h"
 #include "console/schermo.h"
+#include "terminale/griglia.h"
 
 void gotoRC(short rg, short col) { GrigliaVai(rg, col); }
 

@@ -1,7 +1,7 @@
 #include "console/titolo.h"
 
-#include "terminale/campo.h"
 #include "console/schermo.h"
+#include "terminale/campo.h"
 #include "tournament/stato.h"
 
 namespace {

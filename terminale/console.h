@@ -28,11 +28,11 @@ struct Console {
 
     // Set when taken.
     Modo modo = Modo::righe;
-    Terminale terminale;            // how it is spoken to (its utf8 holds for plain lines too)
-    std::vector<std::string> tasti; // the key sequences it declares
-    bool campanello = false;        // a tone rings the bell with its update
-    bool annuncia = false;          // each update's lines go to a screen reader too
-    int cursoreVisibile = -1;       // the cursor as taken: -1 unknown, 0 hidden, 1 shown
+    Terminale terminale;                // how it is spoken to (its utf8 holds for plain lines too)
+    std::vector<std::string> tasti;     // the key sequences it declares
+    bool campanello = false;            // a tone rings the bell with its update
+    bool annuncia = false;              // each update's lines go to a screen reader too
+    int cursoreVisibile = -1;           // the cursor as taken: -1 unknown, 0 hidden, 1 shown
     unsigned short coloriPropri = 0x07; // celle: the console's own colours
 };
 

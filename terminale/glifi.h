@@ -22,4 +22,3 @@ const char iAccentata = '\x8D';
 std::string_view Glifo(char byte, bool utf8);
 // The Unicode character a byte of ours stands for.
 char16_t Unicode(char byte);
-

@@ -21,7 +21,8 @@ void GrigliaScrivi(std::string_view testo)
     // wraps at the last column. Nothing lands outside the grid.
     Griglia &g = griglia;
     while (!testo.empty()) {
-        if (g.rigaCursore < 0 || g.rigaCursore >= righeSchermo || g.colonnaCursore < 0 || g.colonnaCursore >= colonneSchermo) {
+        if (g.rigaCursore < 0 || g.rigaCursore >= righeSchermo || g.colonnaCursore < 0 ||
+            g.colonnaCursore >= colonneSchermo) {
             ++g.fuoriCornice;
             testo.remove_prefix(1);
             if (++g.colonnaCursore == colonneSchermo) {

@@ -107,18 +107,19 @@ void IntercettaSegnali()
     pila.ss_sp = pilaDeiSegnali;
     pila.ss_size = sizeof pilaDeiSegnali;
     sigaltstack(&pila, nullptr);
-    for (int segnale : {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
-                        SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+    for (int segnale : {
+             SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+             SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGSTKFLT
-                        SIGSTKFLT,
+             SIGSTKFLT,
 #endif
 #ifdef SIGIO
-                        SIGIO,
+             SIGIO,
 #endif
 #ifdef SIGPWR
-                        SIGPWR,
+             SIGPWR,
 #endif
-                       })
+         })
         Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
 #ifdef SIGRTMIN
     for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale)

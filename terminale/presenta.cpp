@@ -82,8 +82,7 @@ int Stile(int attributo, const Terminale &terminale, const Aspetto &aspetto)
     return attributo < 256 && aspetto.inversi.test(static_cast<std::size_t>(attributo)) ? inversi : predefiniti;
 }
 
-void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Terminale &terminale,
-            const Aspetto &aspetto)
+void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Terminale &terminale, const Aspetto &aspetto)
 {
     const int stile = Stile(attributo, terminale, aspetto);
     if (mostrato.attributo == stile)
@@ -331,9 +330,8 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
                   Cella{' ', pulitaComeVoluta ? pulizia : predefiniti});
         // Rows not written to since the model's clear are what the terminal now shows.
         for (int r = 0; r < righeSchermo; ++r)
-            mostrato.vistaRiga[r] = pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia
-                                        ? voluta.scritturaPulizia
-                                        : 0;
+            mostrato.vistaRiga[r] =
+                pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia ? voluta.scritturaPulizia : 0;
         mostrato.rigaCursore = mostrato.colonnaCursore = 0;
         mostrato.noto = true;
         mostrato.pulizie = voluta.pulizie;

@@ -14,9 +14,9 @@
 // What the terminal shows, as far as the program knows.
 struct Mostrato {
     Cella celle[righeSchermo][colonneSchermo];
-    bool noto = false;  // false: unknown, the next update clears the screen first
-    int pulizie = 0;    // the model's clears already sent
-    int attributo = -1; // colours in force on the terminal; -1 unknown
+    bool noto = false;    // false: unknown, the next update clears the screen first
+    int pulizie = 0;      // the model's clears already sent
+    int attributo = -1;   // colours in force on the terminal; -1 unknown
     int rigaCursore = -1; // the terminal's cursor; -1 unknown
     int colonnaCursore = -1;
     int cursoreVisibile = -1;                   // -1 unknown
@@ -61,8 +61,8 @@ struct Terminale {
     std::string aCapo = "\r";                       // to the first column ("cr")
     // Formatted once for every value the screen needs; an empty string: the
     // terminal has no such sequence.
-    std::vector<std::string> vai = MosseXterm();        // to row r, column c: [r * colonneSchermo + c] ("cup")
-    std::vector<std::string> avanti = AvantiXterm();    // n cells right: [n] ("cuf", "cuf1")
+    std::vector<std::string> vai = MosseXterm();         // to row r, column c: [r * colonneSchermo + c] ("cup")
+    std::vector<std::string> avanti = AvantiXterm();     // n cells right: [n] ("cuf", "cuf1")
     std::vector<std::string> cancella = CancellaXterm(); // n cells blank from the cursor: [n] ("ech")
     // The sixteen colours by their ANSI number, red 1, green 2, blue 4,
     // bright 8 ("setaf", "setab").
@@ -92,7 +92,7 @@ struct Aspetto {
     int larghezzaCampo = 0;
     int attributoCampo = 0;
     int attributoAvviso = -1; // a row with text in these colours is a notice (an alert, to a screen reader)
-    std::string nome; // the program's name, first in its messages
+    std::string nome;         // the program's name, first in its messages
 };
 
 // Plain output: appends the rows written to since `viste` (the model's

@@ -24,15 +24,15 @@ struct Sessione {
     Console console; // what the backend found and took
     Aspetto aspetto; // what the screen means
     Modo modo = Modo::righe;
-    bool piccolo = false;                          // too small for the screen: the model waits, unshown
-    int colonne = colonneSchermo;                  // the console's size when last measured
-    int righe = righeSchermo;                      //
-    Mostrato mostrato;                             // what the console shows
-    unsigned long righeStampate[righeSchermo] = {}; // plain lines: the rows' write counts when printed
+    bool piccolo = false;                             // too small for the screen: the model waits, unshown
+    int colonne = colonneSchermo;                     // the console's size when last measured
+    int righe = righeSchermo;                         //
+    Mostrato mostrato;                                // what the console shows
+    unsigned long righeStampate[righeSchermo] = {};   // plain lines: the rows' write counts when printed
     unsigned long righeAnnunciate[righeSchermo] = {}; // the same, for a screen reader
-    std::string daScrivere;                        // the update being assembled
-    Riquadro riquadro;                             // the update being handed, as cells
-    bool cursoreVoluto = false;                    // the cursor shown by the last update
+    std::string daScrivere;                           // the update being assembled
+    Riquadro riquadro;                                // the update being handed, as cells
+    bool cursoreVoluto = false;                       // the cursor shown by the last update
 };
 
 Sessione sessione;

@@ -64,9 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1\r"},
                                 {"1"}},
                       // A vt220 in 8-bit mode: CSI and SS3 as one byte each.
-                      CasoRighe{"EightBitCsiAndSs3KeysIgnored", {"\x9b" "A1\x8fP\x9b" "15~2\x9b", "1;5C3\r"}, {"123"}},
-                      CasoRighe{"ACharacterEndingInTheCsiByteKept", {"\xC3\x9b" "1\r"}, {"\xC3\x9b" "1"}},
-                      CasoRighe{"FlowControlKeysIgnored", {"1\x13" "2\x11\r"}, {"12"}}),
+                      CasoRighe{"EightBitCsiAndSs3KeysIgnored",
+                                {"\x9b"
+                                 "A1\x8fP\x9b"
+                                 "15~2\x9b",
+                                 "1;5C3\r"},
+                                {"123"}},
+                      CasoRighe{"ACharacterEndingInTheCsiByteKept",
+                                {"\xC3\x9b"
+                                 "1\r"},
+                                {"\xC3\x9b"
+                                 "1"}},
+                      CasoRighe{"FlowControlKeysIgnored",
+                                {"1\x13"
+                                 "2\x11\r"},
+                                {"12"}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Keys that send sequences type nothing, whatever the terminal: its own
@@ -95,18 +107,34 @@ const std::vector<std::string> linux = {"\x1b[[A", "\x1b[[B", "\x1b[[E", "\x1b[1
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeySequence,
-    ::testing::Values(
-        CasoSequenze{"LinuxConsoleFunctionKeys", linux, "1\x1b[[A2\x1b[[B3\x1b[[E4\x1b[17~5\x1b[A6", "123456"},
-        CasoSequenze{"LinuxFunctionKeysUndeclared", {}, "1\x1b[[A2\x1b[[E3", "123"},
-        CasoSequenze{"X10MouseReport", {}, "1\x1b[M !!2\x1b[M#\x7f\xff" "3", "123"},
-        CasoSequenze{"SgrMouseReports", {}, "1\x1b[<0;10;5M2\x1b[<0;10;5m3\x1b[<64;80;27M4", "1234"},
-        CasoSequenze{"Ss3WithParameters", {}, "1\x1bO2P2\x1bOA3", "123"},
-        CasoSequenze{"CsiWithParametersAndIntermediates", {}, "1\x1b[1;5C2\x1b[?1;2c3\x1b[200~4", "1234"},
-        // Three-byte keys of some terminals, not of the common forms.
-        CasoSequenze{"DeclaredBeyondTheCommonForms", {"\x1b" "F1", "\x1b" "FA"}, "1\x1b" "F12\x1b" "FA3", "123"},
-        CasoSequenze{"UndeclaredTheyAreAltAndAKey", {}, "1\x1b" "F12", "112"},
-        // Where F1 is ESC [ M, it is F1 and no mouse report takes the keys after it.
-        CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"}),
+    ::testing::Values(CasoSequenze{"LinuxConsoleFunctionKeys", linux, "1\x1b[[A2\x1b[[B3\x1b[[E4\x1b[17~5\x1b[A6",
+                                   "123456"},
+                      CasoSequenze{"LinuxFunctionKeysUndeclared", {}, "1\x1b[[A2\x1b[[E3", "123"},
+                      CasoSequenze{"X10MouseReport",
+                                   {},
+                                   "1\x1b[M !!2\x1b[M#\x7f\xff"
+                                   "3",
+                                   "123"},
+                      CasoSequenze{"SgrMouseReports", {}, "1\x1b[<0;10;5M2\x1b[<0;10;5m3\x1b[<64;80;27M4", "1234"},
+                      CasoSequenze{"Ss3WithParameters", {}, "1\x1bO2P2\x1bOA3", "123"},
+                      CasoSequenze{"CsiWithParametersAndIntermediates", {}, "1\x1b[1;5C2\x1b[?1;2c3\x1b[200~4", "1234"},
+                      // Three-byte keys of some terminals, not of the common forms.
+                      CasoSequenze{"DeclaredBeyondTheCommonForms",
+                                   {"\x1b"
+                                    "F1",
+                                    "\x1b"
+                                    "FA"},
+                                   "1\x1b"
+                                   "F12\x1b"
+                                   "FA3",
+                                   "123"},
+                      CasoSequenze{"UndeclaredTheyAreAltAndAKey",
+                                   {},
+                                   "1\x1b"
+                                   "F12",
+                                   "112"},
+                      // Where F1 is ESC [ M, it is F1 and no mouse report takes the keys after it.
+                      CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
@@ -161,7 +189,8 @@ TEST_F(Prova, MenuBlanksTheFieldBeforeRunningTheLine)
 TEST_F(Prova, CtrlLAsksForTheWholeScreenAndTypesNothing)
 {
     memoria::tastiera = true;
-    memoria::battute = {"1\x0c" "2\r"};
+    memoria::battute = {"1\x0c"
+                        "2\r"};
     std::string riga;
     ASSERT_TRUE(RigaDalCampo(riga));
     EXPECT_EQ(riga, "12");

@@ -127,7 +127,8 @@ int IndiceColore(int nibble)
         }
     if (differenze > 10)
         esito << "\n... " << differenze << " cells differ";
-    if (cursore && (emulatore.RigaCursore() != voluta.rigaCursore || emulatore.ColonnaCursore() != voluta.colonnaCursore)) {
+    if (cursore &&
+        (emulatore.RigaCursore() != voluta.rigaCursore || emulatore.ColonnaCursore() != voluta.colonnaCursore)) {
         if (esito)
             esito = ::testing::AssertionFailure();
         esito << "\ncursor at (" << emulatore.RigaCursore() << ", " << emulatore.ColonnaCursore() << "), expected ("

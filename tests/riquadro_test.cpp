@@ -204,7 +204,8 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
         SCOPED_TRACE(std::to_string(caso.colonne) + "x" + std::to_string(caso.righe));
         EXPECT_EQ(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.riga);
         Riquadro riquadro;
-        RiquadroAvviso(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.colonne, caso.righe, 0x07, riquadro);
+        RiquadroAvviso(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.colonne, caso.righe, 0x07,
+                       riquadro);
         Finestra finestra(caso.colonne, caso.righe);
         finestra.Applica(riquadro);
         std::u16string testo;

@@ -98,7 +98,8 @@ TEST_F(MainScreen, PlainLinesAreTheRowsDrawnThatHoldText)
                      " Girone B: 5-ITALIA 6-Borgo Olmeto 7-Borgo Castelmuro 8-Borgo alla Fornace\n"
                      "              (speriamo che cos\u00EC l'ITALIA possa qualificarsi...)\n" +
                          RigaDidascalia(semeProva) + "\n");
-    EXPECT_EQ(RigaPrompt(griglia, false, AspettoSchermo()), "        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:\n");
+    EXPECT_EQ(RigaPrompt(griglia, false, AspettoSchermo()),
+              "        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:\n");
     righe.clear();
     PresentaRighe(griglia, viste, true, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "") << "nothing drawn since";

@@ -42,7 +42,7 @@ extern std::function<void()> alloSvuotamento;
 extern bool tastiera;
 extern std::string tasti;
 extern std::deque<std::string> battute;
-extern int scarti;   // times the keys typed were dropped
+extern int scarti;    // times the keys typed were dropped
 extern int ridisegni; // times the whole screen was asked for again
 
 // Blank screen in attribute 0, nothing recorded, no keyboard.

@@ -1,7 +1,7 @@
 // The POSIX terminal backend: what it sends, replayed into a real terminal
 // emulator, shows the screen model.
-#include "terminale/griglia.h"
 #include "console/schermo.h"
+#include "terminale/griglia.h"
 #include "terminale/posix.h"
 #include "tests/emulatore.h"
 

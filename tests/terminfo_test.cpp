@@ -56,8 +56,12 @@ TEST(Terminfo, KeysAreTheEntrysOwnButTheMouse)
     EXPECT_TRUE(CapacitaDi("no-such-terminal").tasti.empty());
     // A terminal in 8-bit mode sends its keys with the one-byte CSI.
     const Capacita otto = CapacitaDi("vt220-8bit");
-    EXPECT_TRUE(ha(otto, "\x9b" "A")) << "up";
-    EXPECT_TRUE(ha(otto, "\x9b" "17~")) << "F6";
+    EXPECT_TRUE(ha(otto, "\x9b"
+                         "A"))
+        << "up";
+    EXPECT_TRUE(ha(otto, "\x9b"
+                         "17~"))
+        << "F6";
 }
 
 } // namespace

@@ -50,7 +50,7 @@ bool ParametriDichiarati(const std::string &parametri, const std::set<std::strin
 {
     if (parametri.empty())
         return true;
-    for (std::size_t fine = parametri.find(';'); ; fine = parametri.find(';', fine + 1)) {
+    for (std::size_t fine = parametri.find(';');; fine = parametri.find(';', fine + 1)) {
         const std::string primi = parametri.substr(0, fine);
         if (dichiarati.count(primi) &&
             (fine == std::string::npos || ParametriDichiarati(parametri.substr(fine + 1), dichiarati)))
@@ -85,7 +85,7 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
 {
     const Voce voci[] = {
         {"xterm-256color", true}, {"xterm-16color", true}, {"xterm-color", true}, {"rxvt-unicode-256color", true},
-        {"linux", true},          {"vt100", false},         {"sun", false},        {"ansi", false},
+        {"linux", true},          {"vt100", false},        {"sun", false},        {"ansi", false},
     };
     for (const Voce &voce : voci) {
         SCOPED_TRACE(voce.term);
@@ -156,7 +156,8 @@ TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
                 if (bytes[fine] == 'H') {
                     const std::size_t puntoEVirgola = parametri.find(';');
                     riga = primo - 1;
-                    colonna = puntoEVirgola == std::string::npos ? 0 : std::atoi(parametri.c_str() + puntoEVirgola + 1) - 1;
+                    colonna =
+                        puntoEVirgola == std::string::npos ? 0 : std::atoi(parametri.c_str() + puntoEVirgola + 1) - 1;
                 } else if (bytes[fine] == 'C') {
                     colonna += primo;
                 }
@@ -205,12 +206,16 @@ TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
     EXPECT_EQ(pagina.colori, entrata.colori);
     EXPECT_EQ(pagina.cursoreNascondibile, entrata.cursoreNascondibile);
     EXPECT_EQ(pagina.aCapoSubito, entrata.aCapoSubito);
-    for (const auto &[daPagina, daEntrata] :
-         {std::pair{&pagina.predefiniti, &entrata.predefiniti}, {&pagina.grassetto, &entrata.grassetto},
-          {&pagina.inverso, &entrata.inverso}, {&pagina.nascondiCursore, &entrata.nascondiCursore},
-          {&pagina.mostraCursore, &entrata.mostraCursore}, {&pagina.pulisci, &entrata.pulisci},
-          {&pagina.campanello, &entrata.campanello}, {&pagina.schermoAlternativo, &entrata.schermoAlternativo},
-          {&pagina.schermoNormale, &entrata.schermoNormale}, {&pagina.aCapo, &entrata.aCapo}})
+    for (const auto &[daPagina, daEntrata] : {std::pair{&pagina.predefiniti, &entrata.predefiniti},
+                                              {&pagina.grassetto, &entrata.grassetto},
+                                              {&pagina.inverso, &entrata.inverso},
+                                              {&pagina.nascondiCursore, &entrata.nascondiCursore},
+                                              {&pagina.mostraCursore, &entrata.mostraCursore},
+                                              {&pagina.pulisci, &entrata.pulisci},
+                                              {&pagina.campanello, &entrata.campanello},
+                                              {&pagina.schermoAlternativo, &entrata.schermoAlternativo},
+                                              {&pagina.schermoNormale, &entrata.schermoNormale},
+                                              {&pagina.aCapo, &entrata.aCapo}})
         EXPECT_EQ(Leggibile(*daPagina), Leggibile(*daEntrata));
     EXPECT_EQ(pagina.vai, entrata.vai);
     EXPECT_EQ(pagina.avanti, entrata.avanti);

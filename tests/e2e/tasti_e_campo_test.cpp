@@ -114,19 +114,21 @@ TEST(PosixRealTerminal, EightBitKeysAndFlowControlTypeNothing)
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
     terminale.Scrivi("1");
-    terminale.Invia("\x9b" "A\x9b" "15~");
+    terminale.Invia("\x9b"
+                    "A\x9b"
+                    "15~");
     terminale.Tasto("C-s");
     terminale.Scrivi("2");
     // With flow control on, nothing more would show until Ctrl-Q.
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "12    " && s.colonnaCursore == 74; },
         "12 in the field after Ctrl-S");
-    terminale.Invia("\x8f" "P");
+    terminale.Invia("\x8f"
+                    "P");
     terminale.Tasto("C-q");
     terminale.Scrivi("3");
     Attendi(
-        terminale,
-        [](const Schermata &s) { return s.Testo(23, 72, 6) == "123   " && s.colonnaCursore == 75; },
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "123   " && s.colonnaCursore == 75; },
         "123 in the field");
 }
 

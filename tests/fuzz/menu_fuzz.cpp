@@ -3,9 +3,9 @@
 // and at the end. An input whose first byte is odd is typed on a keyboard
 // instead, through the line editor, in bursts cut at each 0xFE byte (an
 // empty burst is a pause): then nothing may be drawn outside the field.
-#include "terminale/campo.h"
 #include "console/schermo.h"
 #include "menu.h"
+#include "terminale/campo.h"
 #include "tests/schermo_memoria.h"
 #include "tournament/stato.h"
 

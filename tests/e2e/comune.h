@@ -29,7 +29,8 @@ extern const std::string eseguibile;
 extern const std::string programma;
 extern const std::string utf8;
 // The POSIX program, or the Windows one under Wine: for what the two say
-// in their own words (a status, a system's message).
+// in their own words (a status, a system's message) and for how they take
+// the terminal.
 extern const bool posix;
 
 // What a person sees of a cell's colours: a blank shows only its background.

@@ -63,7 +63,20 @@ bool SchermataPrincipale(const Schermata &s)
            s.colonnaCursore == 72 && s.cursoreVisibile && s.celle[26].size() > 78 && s.celle[26][78].glifo != " ";
 }
 
-Schermata Avvia(Terminale &terminale) { return Attendi(terminale, SchermataPrincipale, "the main screen"); }
+void AttendiLettura(const Terminale &terminale)
+{
+    if (!posix)
+        Attendi(
+            terminale, [&](const Schermata &) { return terminale.ImpostazioniOra() != terminale.ImpostazioniPrima(); },
+            "the console host's raw mode");
+}
+
+Schermata Avvia(Terminale &terminale)
+{
+    const Schermata s = Attendi(terminale, SchermataPrincipale, "the main screen");
+    AttendiLettura(terminale);
+    return s;
+}
 
 void ControllaSchermo(const Schermata &s, const std::array<std::string, 27> &attese, int (*attributo)(int, int))
 {

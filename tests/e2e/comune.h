@@ -29,7 +29,8 @@ extern const std::string eseguibile;
 extern const std::string programma;
 extern const std::string utf8;
 // The POSIX program, or the Windows one under Wine: for what the two say
-// in their own words (a status, a system's message).
+// in their own words (a status, a system's message) and for how they take
+// the terminal.
 extern const bool posix;
 
 // What a person sees of a cell's colours: a blank shows only its background.
@@ -44,8 +45,16 @@ reale::Schermata Attendi(const reale::Terminale &terminale,
 // The main screen drawn to its end, the cursor in the field.
 bool SchermataPrincipale(const reale::Schermata &s);
 
-// Starts the program and waits for its main screen.
+// Starts the program and waits for its main screen, and for it to read
+// its keys.
 reale::Schermata Avvia(reale::Terminale &terminale);
+
+// Waits until the program reads its keys. Wine's console host puts the
+// terminal in raw mode only once the Windows program first reads, after its
+// first screen or line: a key typed before is taken by the terminal's line
+// discipline (Enter becomes a line feed, Ctrl-D an end of file) and lost to
+// the program. The POSIX program's first screen or line is enough.
+void AttendiLettura(const reale::Terminale &terminale);
 
 // Every cell of the screen as the program draws it: text and colours, with
 // `attese` for the text.

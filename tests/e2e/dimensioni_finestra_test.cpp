@@ -74,6 +74,7 @@ TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
         EXPECT_EQ(Taglia(s.Testo(0)), linea);
         for (int r = 1; r < righe; ++r)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
+        AttendiLettura(terminale);
         terminale.Tasto("C-d");
         EXPECT_EQ(terminale.Uscita(), 0);
         ControllaRestituzione(terminale);

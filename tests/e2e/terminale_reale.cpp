@@ -120,13 +120,18 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
     // The shell catches Ctrl-C and Ctrl-\, so that it outlives the program
     // to record its status; the program still starts with the default actions.
     // When recording, the shell waits for the recording to start, and marks
-    // its end. The status goes last, so that once it is there the settings
-    // after the program are too.
+    // its end. The settings after the program are recorded once they are as
+    // before it, or after 5 seconds: under Wine the console host, which
+    // outlives the program, gives the terminal back. The status goes last,
+    // so that once it is there the settings after the program are too.
     registrato = registra;
     const std::string via = registra ? "while [ ! -e " + cartella + "/via ]; do sleep 0.01; done; " : "";
     const std::string fine = registra ? "printf '\\033]7770;torneo-e2e\\033\\\\'; " : ""; // fineRegistrazione
+    const std::string comePrima = "torneo_e2e_attese=0; while [ \"$(stty -g)\" != \"$(cat " + cartella +
+                                  "/stty-prima)\" ] && [ $torneo_e2e_attese -lt 100 ]; do sleep 0.05; "
+                                  "torneo_e2e_attese=$((torneo_e2e_attese + 1)); done; ";
     const std::string guscio = via + "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando +
-                               "; torneo_e2e_stato=$?; stty -g > " + cartella + "/stty-dopo; " + fine +
+                               "; torneo_e2e_stato=$?; " + comePrima + "stty -g > " + cartella + "/stty-dopo; " + fine +
                                "echo $torneo_e2e_stato > " + cartella + "/uscita; " + poi + "; exec sleep 600";
     Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
          Virgolette("sh -c " + Virgolette(guscio)));
@@ -161,13 +166,15 @@ void Terminale::Invia(const std::string &bytes)
     Tmux("send-keys -t prova -H" + esadecimali);
 }
 
-void Terminale::ScriviSulTerminale(const std::string &bytes)
+std::string Terminale::Tty() const
 {
     std::string tty = Tmux("display -p -t prova '#{pane_tty}'");
     while (!tty.empty() && tty.back() == '\n')
         tty.pop_back();
-    std::ofstream(tty, std::ios::binary) << bytes;
+    return tty;
 }
+
+void Terminale::ScriviSulTerminale(const std::string &bytes) { std::ofstream(Tty(), std::ios::binary) << bytes; }
 
 void Terminale::Tasto(const std::string &nome) { Tmux("send-keys -t prova " + nome); }
 
@@ -179,6 +186,8 @@ void Terminale::Dimensioni(int colonne, int righe)
 std::string Terminale::ImpostazioniPrima() const { return LeggiFile(cartella + "/stty-prima"); }
 
 std::string Terminale::ImpostazioniDopo() const { return LeggiFile(cartella + "/stty-dopo"); }
+
+std::string Terminale::ImpostazioniOra() const { return Esegui("stty -g < " + Virgolette(Tty())); }
 
 Schermata Terminale::Leggi() const
 {

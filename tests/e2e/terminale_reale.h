@@ -60,16 +60,18 @@ public:
     // Once it is known, so are the settings after the program and, when
     // recording, every byte the program sent.
     int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
-    // The terminal's settings (stty -g) before the program and after it.
+    // The terminal's settings (stty -g) before the program, after it, and now.
     std::string ImpostazioniPrima() const;
     std::string ImpostazioniDopo() const;
+    std::string ImpostazioniOra() const;
     int Campanelli() const;       // bells rung so far
     std::string Ricevuto() const; // the bytes recorded so far (see `registra`)
     int PidProgramma() const;     // the program's process, child of the pane's shell
 
 private:
     std::string Tmux(const std::string &argomenti) const;
-    std::string cartella; // scratch folder: socket, exit status, bell count
+    std::string Tty() const; // the pane's terminal device
+    std::string cartella;    // scratch folder: socket, exit status, bell count
     std::string socket;
     bool registrato = false; // see `registra`
 };

@@ -67,6 +67,7 @@ TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
         Attendi(
             terminale, [](const Schermata &s) { return s.Testo(0).find("Torneo di Calcio") != std::string::npos; },
             "the banner's line");
+        AttendiLettura(terminale);
         terminale.Scrivi("1");
         terminale.Tasto("Enter");
         const Schermata s = Attendi(

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -332,11 +333,10 @@ bool ScartaConsole()
     return false;
 }
 
+// Standard error is unbuffered: the line is out before an _exit.
 void AvvisaConsole(std::string_view riga)
 {
-    const std::string testo = std::string(riga) + "\n";
-    ssize_t scritti = write(STDERR_FILENO, testo.data(), testo.size());
-    (void)scritti;
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(riga.size()), riga.data());
 }
 
 std::string MotivoConsole(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }

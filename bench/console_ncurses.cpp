@@ -3,12 +3,14 @@
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
 #include "terminale/campo.h"
+#include "terminale/console.h"
 #include "terminale/griglia.h"
 
 #include <curses.h>
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -134,3 +136,10 @@ void ScartaIngresso()
     if (tastiera)
         flushinp();
 }
+
+void AvvisaConsole(std::string_view riga)
+{
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(riga.size()), riga.data());
+}
+
+std::string MotivoConsole(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }

@@ -215,8 +215,9 @@ async function BytesPagina(page) {
 async function Aggiornamenti(page) {
   const nativi = await BytesNativi();
   const web = await BytesPagina(page);
-  const presa = Buffer.from('\x1b[?1049h');
-  const resa = Buffer.from('\x1b[0m\x1b[?25h\x1b[?1049l');
+  // xterm-256color's smcup, and its sgr0, cnorm and rmcup.
+  const presa = Buffer.from('\x1b[?1049h\x1b[22;0;0t');
+  const resa = Buffer.from('\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t');
   const nomi = ['start', ...tasti];
   console.log('bytes per update, the page against the native program on xterm-256color (seed 2026):');
   let uguali = true;

@@ -11,6 +11,8 @@ namespace {
 // Team numbers of the three rounds of a group, first team of the group = 1.
 const int calendario[3][4] = {{1, 2, 3, 4}, {1, 3, 2, 4}, {1, 4, 2, 3}};
 
+} // namespace
+
 void Punti(int squadra1, int gol1, int squadra2, int gol2)
 {
     if (gol1 > gol2)
@@ -35,7 +37,7 @@ void Classifica(int primo)
             }
 }
 
-void Gioca()
+void GiocaQuarti()
 {
     fatto1 = true;
     for (int n = 1; n <= 8; ++n) {
@@ -66,6 +68,8 @@ void Gioca()
         if (semifi[posto][1] == ITALIA)
             ita = 1;
 }
+
+namespace {
 
 // Round k of girone: its label, then both matches with their goals.
 void MostraTurno(int k)
@@ -123,7 +127,7 @@ void MostraClassifica(int primo, int rigaPunti)
 void Quarti_finale()
 {
     if (!fatto1)
-        Gioca();
+        GiocaQuarti();
     Titolo(" QUARTI di FINALE ");
     for (int k = 1; k <= 6; ++k)
         MostraTurno(k);

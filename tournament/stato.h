@@ -44,7 +44,20 @@ int Gol();
 // Back to the state at load: nothing played, every table zero.
 void AzzeraTorneo();
 
-// Stages, one per menu choice.
+// Stages, one per menu choice: each plays its matches the first time, then
+// shows them.
 void Quarti_finale();
 void Semifinali();
 void Finale();
+
+// Playing a stage without showing it, whatever was played before: the
+// stages call these once, a simulation for every tournament.
+void GiocaQuarti();     // the group round, into girone, claqua and semifi
+void GiocaSemifinali(); // from semifi into finale
+void GiocaFinale();     // from finale to vincitrice
+
+// The group round's parts. Punti adds a match's points to the standings
+// rows of both teams, which must still be in team order; Classifica ranks
+// the group whose first standings row is `primo` (1 or 5).
+void Punti(int squadra1, int gol1, int squadra2, int gol2);
+void Classifica(int primo);

@@ -1,5 +1,7 @@
 // The one tournament a run plays: names, fixtures, standings, slots, flags.
-// Every table is numbered from 1; entry or row 0 is never a team.
+// Every table is numbered from 1; entry or row 0 is never a team. Each
+// thread has a tournament of its own, and a generator: the screens play in
+// the main thread, a simulation in as many as there are cores.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +14,21 @@ extern const std::string squarid[9]; // short names, by team number
 
 // Group rounds: rows 1-3 group A, 4-6 group B. Column 0 the round number,
 // then team and goals of each side: 1-2 and 3-4 match 1, 5-6 and 7-8 match 2.
-extern int girone[7][9];
+extern thread_local constinit int girone[7][9];
 // Standings, rows 1-4 group A and 5-8 group B: column 1 team, column 2 points.
-extern int claqua[9][4];
+extern thread_local constinit int claqua[9][4];
 // Semifinal slots 1-4: column 1 team, column 2 goals in its semifinal.
-extern int semifi[5][3];
+extern thread_local constinit int semifi[5][3];
 // Final slots 1-2: column 1 team, column 2 goals in the final.
-extern int finale[3][3];
-extern int vincitrice;
+extern thread_local constinit int finale[3][3];
+extern thread_local constinit int vincitrice;
 
-extern bool fatto1; // group round played
-extern bool fatto2; // semifinals played
-extern bool fatto3; // final played
+extern thread_local constinit bool fatto1; // group round played
+extern thread_local constinit bool fatto2; // semifinals played
+extern thread_local constinit bool fatto3; // final played
 // How far ITALIA has come: 0 not (yet) a semifinalist, 1 semifinalist,
 // 2 finalist, 3 winner. It only rises.
-extern int ita;
+extern thread_local constinit int ita;
 
 extern int scelta; // the last number read at the menu
 

@@ -73,8 +73,6 @@ int Casuale()
 
 int (*generatore)() = Casuale;
 
-int Gol() { return generatore() % 4; }
-
 void AzzeraTorneo()
 {
     for (auto &turno : girone)

@@ -40,8 +40,9 @@ int Casuale(); // 0 to 2147483647
 // Where scores come from; Casuale unless a test scripts it.
 extern int (*generatore)();
 
-// The next score: 0 to 3 goals.
-int Gol();
+// The next score: 0 to 3 goals. The generator's values are never negative:
+// taken as unsigned, the modulo is a mask.
+inline int Gol() { return static_cast<int>(static_cast<unsigned>(generatore()) % 4); }
 
 // Back to the state at load: nothing played, every table zero.
 void AzzeraTorneo();
@@ -59,7 +60,15 @@ void GiocaSemifinali(); // from semifi into finale
 void GiocaFinale();     // from finale to vincitrice
 
 // The group round's parts. Punti adds a match's points to the standings
-// rows of both teams, which must still be in team order; Classifica ranks
-// the group whose first standings row is `primo` (1 or 5).
-void Punti(int squadra1, int gol1, int squadra2, int gol2);
+// rows of both teams, which must still be in team order: 3 for a win, 1
+// for a draw, looked up rather than branched on (see Classifica). It is
+// here so that the group round can inline it.
+inline void Punti(int squadra1, int gol1, int squadra2, int gol2)
+{
+    static constexpr int punti[3] = {0, 1, 3};       // lost, drawn, won
+    const int esito = (gol1 > gol2) - (gol1 < gol2); // of squadra1: -1, 0, 1
+    claqua[squadra1][2] += punti[1 + esito];
+    claqua[squadra2][2] += punti[1 - esito];
+}
+// Ranks the group whose first standings row is `primo` (1 or 5).
 void Classifica(int primo);

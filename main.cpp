@@ -3,6 +3,7 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "opzioni.h"
+#include "simulazione.h"
 
 #include <cstdio>
 #include <ctime>
@@ -34,6 +35,9 @@ int main(int argc, char **argv)
         return Stampa(Aiuto());
     if (opzioni.versione)
         return Stampa("torneo " TORNEO_VERSIONE "\n");
+    if (opzioni.simula)
+        return Simulazione(*opzioni.simula, opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))),
+                           opzioni.semplice);
 
     if (!ApriConsole(opzioni.semplice, AspettoSchermo()))
         return 1;

@@ -21,9 +21,9 @@ void Classifica(int primo)
     // The group's four rows, from 0, worked on in registers.
     int squadre[4];
     int punti[4];
-    for (int riga = 0; riga < 4; ++riga) {
-        squadre[riga] = claqua[primo + riga][1];
-        punti[riga] = claqua[primo + riga][2];
+    for (int posto = 0; posto < 4; ++posto) {
+        squadre[posto] = claqua[primo + posto][1];
+        punti[posto] = claqua[primo + posto][2];
     }
     for (int a = 0; a <= 2; ++a)
         for (int b = a + 1; b <= 3; ++b) {
@@ -35,9 +35,9 @@ void Classifica(int primo)
             squadre[b] -= scambia * (squadre[b] - squadraA);
             punti[b] -= scambia * (punti[b] - puntiA);
         }
-    for (int riga = 0; riga < 4; ++riga) {
-        claqua[primo + riga][1] = squadre[riga];
-        claqua[primo + riga][2] = punti[riga];
+    for (int posto = 0; posto < 4; ++posto) {
+        claqua[primo + posto][1] = squadre[posto];
+        claqua[primo + posto][2] = punti[posto];
     }
 }
 

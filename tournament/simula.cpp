@@ -15,10 +15,10 @@ namespace {
 void Somma(Conteggi &totale, const Conteggi &parte)
 {
     totale.tornei += parte.tornei;
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        totale.passa[squadra] += parte.passa[squadra];
-        totale.finale[squadra] += parte.finale[squadra];
-        totale.vince[squadra] += parte.vince[squadra];
+    for (int numero = 1; numero <= 8; ++numero) {
+        totale.passa[numero] += parte.passa[numero];
+        totale.finale[numero] += parte.finale[numero];
+        totale.vince[numero] += parte.vince[numero];
     }
 }
 
@@ -165,13 +165,13 @@ Probabilita ProbabilitaEsatte()
     const double primaVince = esiti[0] / (esiti[0] + esiti[2]);
     const double secondaVince = 1 - primaVince;
     Probabilita probabilita;
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        const bool gruppoA = squadra <= 4;
-        const double primoFinalista = gruppoA ? primo[squadra] * primaVince : secondo[squadra] * secondaVince;
-        const double secondoFinalista = gruppoA ? secondo[squadra] * primaVince : primo[squadra] * secondaVince;
-        probabilita.passa[squadra] = primo[squadra] + secondo[squadra];
-        probabilita.finale[squadra] = primoFinalista + secondoFinalista;
-        probabilita.vince[squadra] = primoFinalista * primaVince + secondoFinalista * secondaVince;
+    for (int numero = 1; numero <= 8; ++numero) {
+        const bool gruppoA = numero <= 4;
+        const double primoFinalista = gruppoA ? primo[numero] * primaVince : secondo[numero] * secondaVince;
+        const double secondoFinalista = gruppoA ? secondo[numero] * primaVince : primo[numero] * secondaVince;
+        probabilita.passa[numero] = primo[numero] + secondo[numero];
+        probabilita.finale[numero] = primoFinalista + secondoFinalista;
+        probabilita.vince[numero] = primoFinalista * primaVince + secondoFinalista * secondaVince;
     }
     return probabilita;
 }

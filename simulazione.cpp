@@ -250,10 +250,10 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         testo = chiesti == 0 ? "Nessun torneo giocato: le percentuali esatte\n"
                              : "Interrotto prima di finire un torneo" + dalSeme + ": le percentuali esatte\n";
     else if (n == chiesti)
-        testo = Migliaia(n) + " tornei giocati" + dalSeme + ", in percentuale:\n";
+        testo = Migliaia(n) + (n == 1 ? " torneo giocato" : " tornei giocati") + dalSeme + "\n";
     else
-        testo = "Interrotto dopo " + Migliaia(n) + " tornei dei " + Migliaia(chiesti) + " chiesti" + dalSeme +
-                ", in percentuale:\n";
+        testo = "Interrotto dopo " + Migliaia(n) + (n == 1 ? " torneo su " : " tornei su ") + Migliaia(chiesti) +
+                dalSeme + "\n";
 
     const Misura misure[3] = {{"passa il girone", conteggi.passa, esatte.passa},
                               {"va in finale", conteggi.finale, esatte.finale},
@@ -318,7 +318,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         testo += linea + "\n";
     }
     if (n > 0)
-        testo += "simul.: nei tornei giocati; scarto: simul. meno esatto, in errori standard\n";
+        testo += "percentuali dei tornei giocati (simul.) ed esatte; scarto in errori standard\n";
     return testo;
 }
 

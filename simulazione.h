@@ -9,10 +9,11 @@
 #include <string>
 
 // The table: a line saying how many tournaments were played (of how many
-// asked for, when fewer) from which seed, then for each team, in the main
+// asked for, when stopped) from which seed, then for each team, in the main
 // screen's order, how often it went through the group round, reached the
 // final and won, in percent, each with the exact figure and the difference
-// in standard errors; with no tournament played, the exact figures alone.
+// in standard errors, and a line that says so; with no tournament played,
+// the exact figures alone.
 // Italian numbers (1.000.000, 51,19), aligned columns, lines of at most 79
 // characters. Nothing in it depends on how the run went but the counts.
 std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::uint64_t chiesti, std::uint32_t seme);

@@ -1,6 +1,7 @@
 // torneo: a small football tournament played at random on one console screen.
 #include "menu.h"
 #include "opzioni.h"
+#include "simulazione.h"
 #include "terminale/console.h"
 #ifdef _WIN32
 #include "terminale/windows.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -56,5 +58,8 @@ int main(int argc, char **argv)
         return Stampa(Aiuto());
     if (opzioni.versione)
         return Stampa("torneo " TORNEO_VERSIONE "\n");
+    if (opzioni.simula)
+        return Simulazione(*opzioni.simula, opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))),
+                           opzioni.semplice);
     return GiocaTorneo(opzioni);
 }

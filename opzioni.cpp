@@ -17,17 +17,32 @@ std::optional<std::uint32_t> Seme(const std::string &testo)
     return valore;
 }
 
+// How many tournaments to simulate: a decimal number from 0 to 10^12,
+// nothing else, as for a seed.
+const std::uint64_t torneiMassimi = 1000000000000;
+
+std::optional<std::uint64_t> Tornei(const std::string &testo)
+{
+    std::uint64_t valore = 0;
+    const char *fine = testo.data() + testo.size();
+    const auto [dove, errore] = std::from_chars(testo.data(), fine, valore);
+    if (testo.empty() || errore != std::errc{} || dove != fine || valore > torneiMassimi)
+        return std::nullopt;
+    return valore;
+}
+
 struct Opzione {
     std::string_view lunga;
     char corta;
-    bool conValore;
+    const char *valore; // what follows it, for a message; nullptr if nothing
 };
 
 const Opzione opzioniNote[] = {
-    {"help", 'h', false},
-    {"version", 'V', false},
-    {"plain", '\0', false},
-    {"seed", 's', true},
+    {"help", 'h', nullptr},
+    {"version", 'V', nullptr},
+    {"plain", '\0', nullptr},
+    {"seed", 's', "il seme"},
+    {"simula", '\0', "il numero di tornei"},
 };
 
 // The long option `nome` names, whole or as an unambiguous beginning.
@@ -70,6 +85,11 @@ void Applica(const Opzione &opzione, const std::string &valore, Opzioni &opzioni
         opzioni.seme = Seme(valore);
         if (!opzioni.seme)
             opzioni.errore = SemeNonValido(valore);
+    } else if (opzione.lunga == "simula") {
+        opzioni.simula = Tornei(valore);
+        if (!opzioni.simula)
+            opzioni.errore = "numero di tornei non valido: '" + valore + "' (un numero da 0 a " +
+                             std::to_string(torneiMassimi) + ")";
     }
 }
 
@@ -89,9 +109,9 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
     bool finite = false;
     for (std::size_t n = 0; n < argomenti.size() && opzioni.errore.empty(); ++n) {
         const std::string &argomento = argomenti[n];
-        const auto valoreSeguente = [&](const std::string &nome, std::string &valore) {
+        const auto valoreSeguente = [&](const Opzione &opzione, const std::string &nome, std::string &valore) {
             if (n + 1 == argomenti.size()) {
-                opzioni.errore = "manca il seme dopo " + nome;
+                opzioni.errore = std::string("manca ") + opzione.valore + " dopo " + nome;
                 return false;
             }
             valore = argomenti[++n];
@@ -108,11 +128,11 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
             if (!opzione)
                 break;
             std::string valore;
-            if (uguale != std::string::npos && !opzione->conValore)
+            if (uguale != std::string::npos && !opzione->valore)
                 opzioni.errore = "l'opzione --" + std::string(opzione->lunga) + " non vuole un valore";
             else if (uguale != std::string::npos)
                 valore = argomento.substr(uguale + 1);
-            else if (opzione->conValore && !valoreSeguente("--" + std::string(opzione->lunga), valore))
+            else if (opzione->valore && !valoreSeguente(*opzione, "--" + std::string(opzione->lunga), valore))
                 break;
             if (opzioni.errore.empty())
                 Applica(*opzione, valore, opzioni);
@@ -126,10 +146,10 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
                     break;
                 }
                 std::string valore;
-                if (opzione->conValore) {
+                if (opzione->valore) {
                     if (k + 1 < argomento.size())
                         valore = argomento.substr(k + 1);
-                    else if (!valoreSeguente(std::string("-") + argomento[k], valore))
+                    else if (!valoreSeguente(*opzione, std::string("-") + argomento[k], valore))
                         break;
                     k = argomento.size();
                 }
@@ -148,6 +168,12 @@ std::string Aiuto()
            "Opzioni:\n"
            "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
            "                 invece di quello dell'orologio\n"
+           "      --simula N gioca N tornei (da 0 a 10^12) senza mostrarli, dal seme\n"
+           "                 di --seed o dell'orologio, su tutti i processori, e\n"
+           "                 stampa per ogni squadra quante volte passa il girone,\n"
+           "                 va in finale e vince, accanto alle percentuali esatte\n"
+           "                 (con 0, solo queste); Ctrl-C lo ferma e stampa i tornei\n"
+           "                 giocati fin li'\n"
            "      --plain    righe di solo testo anche su un terminale\n"
            "  -h, --help     mostra questo aiuto ed esce\n"
            "  -V, --version  mostra la versione ed esce\n"
@@ -159,6 +185,14 @@ std::string Aiuto()
            "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
            "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
            "in fondo allo schermo.\n"
+           "\n"
+           "torneo --simula 1000000 --seed 7 stampa, con le altre squadre:\n"
+           "                  passa il girone        va in finale         vince il torneo\n"
+           "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto\n"
+           "ITALIA          51,11  51,19   -1,5   25,57  25,59   -0,6   12,81  12,80   +0,4\n"
+           "(scarto: in errori standard). Su un terminale, con i colori, anche le\n"
+           "barre delle probabilita' di vincere; la barra di avanzamento va sullo\n"
+           "standard error.\n"
            "\n"
            "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n"
            "il programma scrive righe di testo; NO_COLOR toglie i colori.\n"

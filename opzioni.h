@@ -1,5 +1,5 @@
-// The command line: options to ask for help, the version, a seed, or plain
-// output.
+// The command line: options to ask for help, the version, a seed, plain
+// output, or a simulation.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ struct Opzioni {
     bool semplice = false;             // plain output even on a terminal
     std::optional<std::uint32_t> seme; // from --seed; otherwise the clock's
     std::string errore;                // what is wrong with the command line; empty if nothing
+    // From --simula: how many tournaments to play without showing them.
+    std::optional<std::uint64_t> simula;
 };
 
 // Reads the arguments after the program's name.

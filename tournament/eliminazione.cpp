@@ -29,19 +29,33 @@ void Squadra(int r, int colonna, int numero, int gol)
 
 } // namespace
 
+// The winner's slot is picked by index rather than by a branch, which a
+// random outcome would make the processor guess wrong half the time.
+void GiocaSemifinali()
+{
+    fatto2 = true;
+    finale[1][1] = semifi[Partita(semifi[1][2], semifi[4][2]) ? 1 : 4][1];
+    finale[2][1] = semifi[Partita(semifi[2][2], semifi[3][2]) ? 2 : 3][1];
+    if (finale[1][1] == ITALIA || finale[2][1] == ITALIA)
+        ita = 2;
+}
+
+void GiocaFinale()
+{
+    fatto3 = true;
+    vincitrice = finale[Partita(finale[1][2], finale[2][2]) ? 1 : 2][1];
+    if (vincitrice == ITALIA)
+        ita = 3;
+}
+
 void Semifinali()
 {
     if (!fatto1) {
         Errore("PRIMA occorre fare i QUARTI di FINALE");
         return;
     }
-    if (!fatto2) {
-        fatto2 = true;
-        finale[1][1] = Partita(semifi[1][2], semifi[4][2]) ? semifi[1][1] : semifi[4][1];
-        finale[2][1] = Partita(semifi[2][2], semifi[3][2]) ? semifi[2][1] : semifi[3][1];
-        if (finale[1][1] == ITALIA || finale[2][1] == ITALIA)
-            ita = 2;
-    }
+    if (!fatto2)
+        GiocaSemifinali();
     Titolo(" SEMIFINALI ");
     gotoRC(R + 9, C + K);
     Scrivi("1^ girone A contro 2^ girone B");
@@ -64,12 +78,8 @@ void Finale()
         Errore("PRIMA occorre fare le SEMIFINALI");
         return;
     }
-    if (!fatto3) {
-        fatto3 = true;
-        vincitrice = Partita(finale[1][2], finale[2][2]) ? finale[1][1] : finale[2][1];
-        if (vincitrice == ITALIA)
-            ita = 3;
-    }
+    if (!fatto3)
+        GiocaFinale();
     Titolo("   < < <  FINALE  > > >   ");
     Squadra(R + 9, C + K + 3, finale[1][1], finale[1][2]);
     Squadra(R + 10, C + K + 3, finale[2][1], finale[2][2]);

@@ -4,38 +4,44 @@
 #include "console/titolo.h"
 #include "tournament/stato.h"
 
-#include <utility>
-
 namespace {
 
 // Team numbers of the three rounds of a group, first team of the group = 1.
 const int calendario[3][4] = {{1, 2, 3, 4}, {1, 3, 2, 4}, {1, 4, 2, 3}};
 
-void Punti(int squadra1, int gol1, int squadra2, int gol2)
+} // namespace
+
+// Exchange sort by points, highest first. Equal points never swap, so ties
+// end in whatever order these exact comparisons leave. Each exchange is
+// computed, not branched on: the processor cannot foresee a random
+// outcome, and each wrong guess costs more than the arithmetic (measured by
+// bench/run, as are Punti's lookup and the knockouts' indices).
+void Classifica(int primo)
 {
-    if (gol1 > gol2)
-        claqua[squadra1][2] += 3;
-    else if (gol1 < gol2)
-        claqua[squadra2][2] += 3;
-    else {
-        claqua[squadra1][2] += 1;
-        claqua[squadra2][2] += 1;
+    // The group's four rows, from 0, worked on in registers.
+    int squadre[4];
+    int punti[4];
+    for (int posto = 0; posto < 4; ++posto) {
+        squadre[posto] = claqua[primo + posto][1];
+        punti[posto] = claqua[primo + posto][2];
+    }
+    for (int a = 0; a <= 2; ++a)
+        for (int b = a + 1; b <= 3; ++b) {
+            const int squadraA = squadre[a];
+            const int puntiA = punti[a];
+            const int scambia = puntiA < punti[b]; // 1: the rows swap
+            squadre[a] += scambia * (squadre[b] - squadraA);
+            punti[a] += scambia * (punti[b] - puntiA);
+            squadre[b] -= scambia * (squadre[b] - squadraA);
+            punti[b] -= scambia * (punti[b] - puntiA);
+        }
+    for (int posto = 0; posto < 4; ++posto) {
+        claqua[primo + posto][1] = squadre[posto];
+        claqua[primo + posto][2] = punti[posto];
     }
 }
 
-// Exchange sort by points, highest first. Equal points never swap, so ties
-// end in whatever order these exact comparisons leave.
-void Classifica(int primo)
-{
-    for (int a = primo; a <= primo + 2; ++a)
-        for (int b = a + 1; b <= primo + 3; ++b)
-            if (claqua[a][2] < claqua[b][2]) {
-                std::swap(claqua[a][1], claqua[b][1]);
-                std::swap(claqua[a][2], claqua[b][2]);
-            }
-}
-
-void Gioca()
+void GiocaQuarti()
 {
     fatto1 = true;
     for (int n = 1; n <= 8; ++n) {
@@ -66,6 +72,8 @@ void Gioca()
         if (semifi[posto][1] == ITALIA)
             ita = 1;
 }
+
+namespace {
 
 // Round k of girone: its label, then both matches with their goals.
 void MostraTurno(int k)
@@ -123,7 +131,7 @@ void MostraClassifica(int primo, int rigaPunti)
 void Quarti_finale()
 {
     if (!fatto1)
-        Gioca();
+        GiocaQuarti();
     Titolo(" QUARTI di FINALE ");
     for (int k = 1; k <= 6; ++k)
         MostraTurno(k);

@@ -1,0 +1,298 @@
+// torneo --simula as a person runs it: the command line's answers, the exact
+// chances, the picture on a terminal and the table alone elsewhere, the
+// progress line only between two terminals, and Ctrl-C in the middle of a
+// long run (tmux at 80x27, read back cell by cell).
+#include "tests/e2e/terminale_reale.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using reale::Schermata;
+using reale::Terminale;
+
+namespace {
+
+const std::string programma = TORNEO_BINARY;
+const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
+// Long enough that only Ctrl-C ends it.
+const std::string lunga = " --simula 1000000000000 --seed 7";
+
+std::string LeggiFile(const std::string &percorso)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    std::stringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+std::string Taglia(std::string testo)
+{
+    while (!testo.empty() && testo.back() == ' ')
+        testo.pop_back();
+    return testo;
+}
+
+// The program with `argomenti` and standard output into a pipe: its
+// standard output, standard error and status.
+struct Esito {
+    std::string uscita, errori;
+    int stato;
+};
+
+Esito Esegui(const std::string &argomenti)
+{
+    char modello[] = "/tmp/torneo-simula-XXXXXX";
+    close(mkstemp(modello));
+    Esito esito{"", "", -1};
+    FILE *processo = popen((utf8 + programma + " " + argomenti + " 2> " + modello).c_str(), "r");
+    if (!processo)
+        return esito;
+    char blocco[4096];
+    for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, processo)) > 0;)
+        esito.uscita.append(blocco, letti);
+    const int stato = pclose(processo);
+    esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    esito.errori = LeggiFile(modello);
+    std::remove(modello);
+    return esito;
+}
+
+Schermata Attendi(const Terminale &terminale, const std::function<bool(const Schermata &)> &condizione,
+                  const std::string &cosa)
+{
+    const Schermata s = terminale.Attendi(condizione);
+    EXPECT_FALSE(s.scaduta) << "waited in vain for " << cosa << "; the screen:\n" << s.Disegno();
+    return s;
+}
+
+// The first row that holds `testo`, or -1.
+int Riga(const Schermata &s, const std::string &testo)
+{
+    for (int r = 0; r < static_cast<int>(s.celle.size()); ++r)
+        if (s.Testo(r).find(testo) != std::string::npos)
+            return r;
+    return -1;
+}
+
+// The row where the shell wrote "dopo" after the program, or -1.
+int RigaDopo(const Schermata &s)
+{
+    for (int r = 0; r < static_cast<int>(s.celle.size()); ++r)
+        if (s.Testo(r, 0, 4) == "dopo")
+            return r;
+    return -1;
+}
+
+// The glyphs of the progress line's bar.
+bool Avanzamento(const std::string &testo)
+{
+    return testo.find("\u2588") != std::string::npos || testo.find("\u2591") != std::string::npos ||
+           testo.find("mln/s") != std::string::npos;
+}
+
+struct CasoNumero {
+    const char *nome;
+    const char *argomenti;
+    const char *errori;
+};
+
+void PrintTo(const CasoNumero &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class BadCount : public ::testing::TestWithParam<CasoNumero> {};
+
+TEST_P(BadCount, IsToldWithStatusTwoAndNothingPlayed)
+{
+    const Esito esito = Esegui(GetParam().argomenti);
+    EXPECT_EQ(esito.stato, 2);
+    EXPECT_EQ(esito.uscita, "");
+    EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova 'torneo --help'\n");
+}
+
+#define NON_VALIDO(testo) "numero di tornei non valido: '" testo "' (un numero da 0 a 1000000000000)"
+
+INSTANTIATE_TEST_SUITE_P(
+    Simula, BadCount,
+    ::testing::Values(CasoNumero{"Negative", "--simula -1", NON_VALIDO("-1")},
+                      CasoNumero{"TooLarge", "--simula 1000000000001", NON_VALIDO("1000000000001")},
+                      CasoNumero{"Overflow", "--simula=99999999999999999999", NON_VALIDO("99999999999999999999")},
+                      CasoNumero{"Trailing", "--simula 7x", NON_VALIDO("7x")},
+                      CasoNumero{"Exponent", "--simula 1e6", NON_VALIDO("1e6")},
+                      CasoNumero{"Sign", "--simula +7", NON_VALIDO("+7")},
+                      CasoNumero{"Blank", "--simula ' 7'", NON_VALIDO(" 7")},
+                      CasoNumero{"Empty", "--simula=", NON_VALIDO("")},
+                      CasoNumero{"Missing", "--seed 7 --simula", "manca il numero di tornei dopo --simula"}),
+    [](const auto &caso) { return std::string(caso.param.nome); });
+
+// No tournament: the exact chances alone, which no seed changes; the option
+// may be abbreviated.
+TEST(Simula, ZeroPrintsTheExactChances)
+{
+    const std::string attesa = "Nessun torneo giocato: le percentuali esatte\n"
+                               "               passa il girone  va in finale  vince il torneo\n"
+                               "squadra                 esatto        esatto           esatto\n"
+                               "B.Sant'Elena             51,19         25,59            12,80\n"
+                               "B.Cerreto                56,08         28,04            14,02\n"
+                               "B.Lia                    50,79         25,39            12,70\n"
+                               "B.Vallina                41,95         20,97            10,49\n"
+                               "ITALIA                   51,19         25,59            12,80\n"
+                               "B.Olmeto                 56,08         28,04            14,02\n"
+                               "B.Castelmuro             50,79         25,39            12,70\n"
+                               "B.alla Fornace           41,95         20,97            10,49\n";
+    for (const char *argomenti : {"--simula 0", "--sim=0 --seed 5"}) {
+        const Esito esito = Esegui(argomenti);
+        EXPECT_EQ(esito.stato, 0) << argomenti;
+        EXPECT_EQ(esito.errori, "") << argomenti;
+        EXPECT_EQ(esito.uscita, attesa) << argomenti;
+    }
+}
+
+// On a terminal with colours the picture follows the table, in the main
+// screen's frame and colours, all of it on one screen; with --plain,
+// NO_COLOR, a dumb terminal or a pipe, the table alone.
+struct CasoQuadro {
+    const char *nome;
+    const char *prima; // before the program
+    const char *dopo;  // after its arguments
+    bool quadro;
+};
+
+void PrintTo(const CasoQuadro &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class Picture : public ::testing::TestWithParam<CasoQuadro> {};
+
+TEST_P(Picture, OnlyOnATerminalWithColours)
+{
+    const CasoQuadro &caso = GetParam();
+    Terminale terminale(utf8 + caso.prima + programma + " --simula 100000 --seed 7" + caso.dopo, 80, 27, "printf dopo");
+    const Schermata s = Attendi(
+        terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the end of the run");
+    EXPECT_EQ(terminale.Uscita(), 0);
+    const int titolo = Riga(s, "100.000 tornei giocati (seme 7)");
+    ASSERT_EQ(titolo, 0) << "the whole output on one screen:\n" << s.Disegno();
+    EXPECT_NE(Riga(s, "B.alla Fornace"), -1);
+    const int cornice = Riga(s, "\u250C\u2500\u2500");
+    EXPECT_EQ(cornice != -1, caso.quadro) << s.Disegno();
+    if (!caso.quadro || cornice == -1)
+        return;
+    // The banner in its colours, then a bar for each team in the main
+    // screen's light blue, played in the upper half, exact in the lower.
+    const int banner = cornice + 1;
+    EXPECT_NE(s.Testo(banner).find("Chi vince il torneo:"), std::string::npos);
+    EXPECT_NE(s.Testo(banner).find("simulato su 100.000 tornei"), std::string::npos);
+    EXPECT_EQ(s.celle[banner][5].primoPiano, 13);
+    EXPECT_EQ(s.celle[banner][5].sfondo, 11);
+    for (int squadra = 0; squadra < 8; ++squadra) {
+        const reale::Cella &barra = s.celle[banner + 2 + squadra][17];
+        EXPECT_EQ(barra.glifo, "\u2580");
+        EXPECT_EQ(barra.primoPiano, 11) << "played: light yellow";
+        EXPECT_EQ(barra.sfondo, 14) << "exact: light cyan";
+        EXPECT_EQ(s.celle[banner + 2 + squadra][76].sfondo, 12) << "beyond the bars: light blue";
+    }
+    EXPECT_NE(s.Testo(banner + 10).find("in percentuale"), std::string::npos);
+    EXPECT_EQ(RigaDopo(s), banner + 12) << "the shell's line after the frame:\n" << s.Disegno();
+    EXPECT_EQ(s.celle[banner + 12][0].sfondo, -1) << "the terminal's own colours again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Simula, Picture,
+                         ::testing::Values(CasoQuadro{"Terminal", "", "", true},
+                                           CasoQuadro{"Plain", "", " --plain", false},
+                                           CasoQuadro{"NoColor", "NO_COLOR=1 ", "", false},
+                                           CasoQuadro{"Dumb", "TERM=dumb ", "", false},
+                                           CasoQuadro{"Pipe", "", " | cat", false}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+// How old the process is, in seconds.
+long Eta(int pid)
+{
+    FILE *ps = popen(("ps -o etimes= -p " + std::to_string(pid)).c_str(), "r");
+    long secondi = -1;
+    if (ps) {
+        if (std::fscanf(ps, "%ld", &secondi) != 1)
+            secondi = -1;
+        pclose(ps);
+    }
+    return secondi;
+}
+
+// Ctrl-C in the middle of a long run: the table of the tournaments played,
+// saying how many, the picture of the same, status 130, the progress line
+// gone and the terminal as it was.
+TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
+{
+    Terminale terminale("printf 'prima\\n'; " + utf8 + programma + lunga, 80, 27, "printf dopo");
+    Attendi(
+        terminale, [](const Schermata &s) { return Riga(s, "mln/s") >= 0; }, "the progress line with its rate");
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.Uscita(), 130);
+    const Schermata s = Attendi(
+        terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
+    const int titolo = Riga(s, "Interrotto dopo ");
+    ASSERT_GE(titolo, 0) << s.Disegno();
+    std::smatch trovato;
+    const std::string testo = Taglia(s.Testo(titolo));
+    ASSERT_TRUE(std::regex_match(
+        testo, trovato, std::regex("Interrotto dopo ([0-9.]+) tornei su 1\\.000\\.000\\.000\\.000 \\(seme 7\\)")))
+        << testo;
+    const std::string giocati = trovato[1];
+    EXPECT_NE(giocati, "0");
+    EXPECT_NE(Riga(s, "simulato su " + giocati + " tornei"), -1) << "the picture of the same tournaments";
+    const char *squadre[] = {"B.Sant'Elena", "B.Cerreto", "B.Lia",        "B.Vallina",
+                             "ITALIA",       "B.Olmeto",  "B.Castelmuro", "B.alla Fornace"};
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(s.Testo(titolo + 3 + n).substr(0, std::string(squadre[n]).size()), squadre[n]);
+    for (int r = 0; r < static_cast<int>(s.celle.size()); ++r)
+        EXPECT_FALSE(Avanzamento(s.Testo(r))) << "row " << r << " keeps the progress line:\n" << s.Disegno();
+    const int dopo = RigaDopo(s);
+    ASSERT_GE(dopo, 0);
+    EXPECT_EQ(s.celle[dopo][0].sfondo, -1) << "the terminal's own colours";
+    EXPECT_TRUE(s.cursoreVisibile);
+    EXPECT_EQ(s.rigaCursore, dopo);
+    EXPECT_FALSE(terminale.ImpostazioniDopo().empty());
+    EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+}
+
+// Where standard output or standard error is not a terminal, no progress
+// line: nothing of it reaches the terminal in a second of running, five
+// times its interval, nor the file.
+class NoProgress : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(NoProgress, WhenEitherStreamIsNotATerminal)
+{
+    char modello[] = "/tmp/torneo-simula-XXXXXX";
+    close(mkstemp(modello));
+    const std::string file = modello;
+    Terminale terminale(utf8 + programma + lunga + " " + GetParam() + " " + file, 80, 27, ":", true);
+    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int pid = terminale.PidProgramma();
+    while ((pid == 0 || Eta(pid) < 1) && std::chrono::steady_clock::now() < scadenza) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pid = terminale.PidProgramma();
+    }
+    ASSERT_GE(Eta(pid), 1) << "the run never lasted a second";
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.Uscita(), 130);
+    EXPECT_FALSE(Avanzamento(terminale.Ricevuto())) << terminale.Ricevuto();
+    const std::string scritto = LeggiFile(file);
+    std::remove(modello);
+    EXPECT_FALSE(Avanzamento(scritto)) << scritto;
+    if (std::string(GetParam()) == ">") {
+        EXPECT_EQ(scritto.find("Interrotto dopo "), 0u) << scritto;
+        EXPECT_EQ(scritto.find('\x1b'), std::string::npos) << "the table alone";
+    } else {
+        EXPECT_EQ(scritto, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simula, NoProgress, ::testing::Values(">", "2>"), [](const auto &caso) {
+    return std::string(caso.param) == ">" ? "OutputToAFile" : "ErrorsToAFile";
+});
+
+} // namespace

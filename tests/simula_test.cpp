@@ -1,0 +1,155 @@
+// The simulation: the exact chances against figures worked out by hand, a
+// million tournaments against the exact chances, the same figures on any
+// number of threads, and the same tournaments as the screens play.
+#include "menu.h"
+#include "simulazione.h"
+#include "tests/schermo_memoria.h"
+#include "tournament/simula.h"
+#include "tournament/stato.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+// The simulation draws from the generator, whatever a test before scripted.
+class Simulation : public ::testing::Test {
+protected:
+    void SetUp() override { generatore = Casuale; }
+    void TearDown() override { AzzeraTorneo(); }
+};
+
+const std::atomic<bool> mai{false};
+
+// Worked by hand from the rules. A group's six matches are each won, drawn
+// or lost with 6, 4 and 6 chances in 16 (the 16 pairs of goals 0-3). Who
+// goes through depends only on the shape of the points table, and on which
+// team holds which points: teams are alike, so every arrangement of a shape
+// is as likely. The shape is the size of the top tie, and with one team on
+// top the size of the tie below it. The chance of each shape, in 32768ths,
+// counted over the points tables alone; for instance all four level: six
+// draws, 4^6 of 16^6 = 8/32768, or one draw, one win and one loss each (the
+// draws one of 3 pairings, the other four matches a cycle run either way,
+// 6 tables of 4^2 6^4 in 16^6 = 243/32768), 251/32768 in all.
+//
+// Then the exchange sort by hand, arrangement by arrangement: for rows 1 to
+// 3 in turn, each later row with more points swaps in, so row 1 takes the
+// first team (by number) among those level on top, and a team swapped out
+// lands where the swapping team was. For instance with three level on top
+// and team 1 below them, 2 swaps to row 1 and 1 to row 2, then 3 swaps 1
+// out of row 2: 2 and 3 go through. Through, in twelfths, for teams 1-4 of
+// the group (5-8 alike):
+//   shape (share of 32768)    through in 12ths   how
+//   1 on top, 1 below (17496)  6  6  6  6        top two, any two alike
+//   1, then 2 level (7110)     6  8  7  3        12 arrangements (top x last)
+//   1, then 3 level (837)      6 12  3  3        4: 1 top, then 2; else 2
+//   2 level on top (6021)      6  6  6  6        the two level go through
+//   3 level on top (1053)      9  9  6  0        4: by which is below
+//   4 level (251)             12 12  0  0        no swap: 1 and 2
+// Knockouts are won by either side with 1/2, so the final is half of going
+// through and the win a quarter.
+struct Forma {
+    int peso;     // in 32768ths
+    int passa[4]; // twelfths, for the group's first to fourth team
+};
+const Forma forme[] = {
+    {17496, {6, 6, 6, 6}}, {7110, {6, 8, 7, 3}}, {837, {6, 12, 3, 3}},
+    {6021, {6, 6, 6, 6}},  {1053, {9, 9, 6, 0}}, {251, {12, 12, 0, 0}},
+};
+
+TEST_F(Simulation, ExactChancesAreTheOnesWorkedByHand)
+{
+    int pesi = 0;
+    for (const Forma &forma : forme)
+        pesi += forma.peso;
+    ASSERT_EQ(pesi, 32768) << "the shapes cover every outcome";
+
+    const Probabilita esatte = ProbabilitaEsatte();
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        long dodicesimi = 0;
+        for (const Forma &forma : forme)
+            dodicesimi += static_cast<long>(forma.peso) * forma.passa[(squadra - 1) % 4];
+        const double passa = static_cast<double>(dodicesimi) / (32768.0 * 12);
+        // Every figure is a fraction of a power of two: exact in a double.
+        EXPECT_DOUBLE_EQ(esatte.passa[squadra], passa) << "team " << squadra;
+        EXPECT_DOUBLE_EQ(esatte.finale[squadra], passa / 2) << "team " << squadra;
+        EXPECT_DOUBLE_EQ(esatte.vince[squadra], passa / 4) << "team " << squadra;
+    }
+    // As percentages: team 2 of a group goes through most often, team 4
+    // least.
+    EXPECT_NEAR(esatte.passa[1], 0.511864, 1e-6);
+    EXPECT_NEAR(esatte.passa[2], 0.560799, 1e-6);
+    EXPECT_NEAR(esatte.passa[3], 0.507866, 1e-6);
+    EXPECT_NEAR(esatte.passa[4], 0.419472, 1e-6);
+}
+
+// A million tournaments: every team's three figures within five standard
+// errors of the exact chances. (The generator is GNU rand, whose values
+// are sums of the values 3 and 31 draws before: over tens of millions of
+// tournaments that shows in who wins the final, beyond what a million can
+// see.)
+TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
+{
+    const std::uint64_t n = 1000000;
+    const int fili = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    const Conteggi conteggi = Simula(n, 2026, fili, mai);
+    ASSERT_EQ(conteggi.tornei, n);
+    const Probabilita esatte = ProbabilitaEsatte();
+    std::uint64_t somme[3] = {};
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        const std::uint64_t *giocate[3] = {conteggi.passa, conteggi.finale, conteggi.vince};
+        const double *attese[3] = {esatte.passa, esatte.finale, esatte.vince};
+        for (int colonna = 0; colonna < 3; ++colonna) {
+            const double p = attese[colonna][squadra];
+            const double frequenza = static_cast<double>(giocate[colonna][squadra]) / static_cast<double>(n);
+            EXPECT_LT(std::abs(frequenza - p), 5 * std::sqrt(p * (1 - p) / static_cast<double>(n)))
+                << "team " << squadra << ", column " << colonna << ": " << frequenza << " against " << p;
+            somme[colonna] += giocate[colonna][squadra];
+        }
+    }
+    EXPECT_EQ(somme[0], 4 * n) << "four semifinalists a tournament";
+    EXPECT_EQ(somme[1], 2 * n) << "two finalists";
+    EXPECT_EQ(somme[2], n) << "one winner";
+}
+
+// Blocks of tournaments each have their seed: however many threads take
+// them, the counts, and so the table, are the same.
+TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreads)
+{
+    const std::uint64_t n = 3 * torneiPerBlocco + 12345;
+    const Conteggi uno = Simula(n, 7, 1, mai);
+    const std::string tabella = Tabella(uno, ProbabilitaEsatte(), n, 7);
+    for (int fili : {2, 8}) {
+        const Conteggi altri = Simula(n, 7, fili, mai);
+        EXPECT_EQ(altri.tornei, n);
+        EXPECT_EQ(Tabella(altri, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
+    }
+    EXPECT_NE(Tabella(Simula(n, 8, 2, mai), ProbabilitaEsatte(), n, 8), tabella) << "another seed, other figures";
+}
+
+// The first tournament of a run is the one the screens play for its seed.
+TEST_F(Simulation, PlaysTheScreensTournamentOfItsSeed)
+{
+    for (std::uint32_t seme : {1u, 2026u, 4294967295u}) {
+        memoria::Azzera();
+        Avvio(seme);
+        Quarti_finale();
+        Semifinali();
+        Finale();
+        const Conteggi conteggi = Simula(1, seme, 1, mai);
+        for (int squadra = 1; squadra <= 8; ++squadra) {
+            const bool semifinalista = std::count_if(std::begin(semifi) + 1, std::end(semifi),
+                                                     [&](const int(&posto)[3]) { return posto[1] == squadra; }) > 0;
+            EXPECT_EQ(conteggi.passa[squadra], semifinalista ? 1u : 0u) << "seed " << seme << ", team " << squadra;
+            EXPECT_EQ(conteggi.finale[squadra], finale[1][1] == squadra || finale[2][1] == squadra ? 1u : 0u)
+                << "seed " << seme << ", team " << squadra;
+            EXPECT_EQ(conteggi.vince[squadra], vincitrice == squadra ? 1u : 0u)
+                << "seed " << seme << ", team " << squadra;
+        }
+    }
+}
+
+} // namespace

@@ -211,13 +211,15 @@ bool Utf8()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// The width of the terminal on standard error.
+// The width of the terminal on standard error, or else on standard output.
 int Colonne()
 {
-    winsize dimensioni{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0)
-        return 80;
-    return dimensioni.ws_col;
+    for (int descrittore : {STDERR_FILENO, STDOUT_FILENO}) {
+        winsize dimensioni{};
+        if (ioctl(descrittore, TIOCGWINSZ, &dimensioni) == 0 && dimensioni.ws_col > 0)
+            return dimensioni.ws_col;
+    }
+    return 80;
 }
 #endif
 
@@ -425,11 +427,13 @@ int Simulazione(std::uint64_t n, std::uint32_t seme, bool semplice)
         std::fflush(stderr);
         mostrata = std::max(mostrata, larghezzaRiga);
     });
-    if (mostrata > 0) {
-        // Blank the whole line, and the ^C the terminal may have echoed.
+    // Blank the progress line, and the ^C the terminal echoed for Ctrl-C,
+    // on whichever stream is the terminal.
+    std::FILE *terminale = barra ? stderr : schermo ? stdout : nullptr;
+    if (terminale && (mostrata > 0 || interrotta)) {
         std::fputs(("\r" + std::string(static_cast<std::size_t>(std::max(colonne - 1, 1)), ' ') + "\r").c_str(),
-                   stderr);
-        std::fflush(stderr);
+                   terminale);
+        std::fflush(terminale);
     }
     if (prima != SIG_IGN)
         std::signal(SIGINT, prima == SIG_ERR ? SIG_DFL : prima);

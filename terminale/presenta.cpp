@@ -208,28 +208,27 @@ std::vector<std::string> MosseXterm()
     return mosse;
 }
 
-std::vector<std::string> AvantiXterm()
+namespace {
+
+// CSI n and `finale` for n from 1 to the screen's width (index 0 empty);
+// with `unoImplicito`, n = 1 left out, as the terminal takes it.
+std::vector<std::string> ConConteggio(char finale, bool unoImplicito)
 {
-    std::vector<std::string> mosse{""};
+    std::vector<std::string> sequenze{""};
     for (int n = 1; n <= colonneSchermo; ++n) {
-        std::string mossa = "\x1b[";
-        if (n > 1)
-            Numero(mossa, n);
-        mosse.push_back(mossa + 'C');
+        std::string sequenza = "\x1b[";
+        if (n > 1 || !unoImplicito)
+            Numero(sequenza, n);
+        sequenze.push_back(sequenza + finale);
     }
-    return mosse;
+    return sequenze;
 }
 
-std::vector<std::string> CancellaXterm()
-{
-    std::vector<std::string> cancellazioni{""};
-    for (int n = 1; n <= colonneSchermo; ++n) {
-        std::string cancella = "\x1b[";
-        Numero(cancella, n);
-        cancellazioni.push_back(cancella + 'X');
-    }
-    return cancellazioni;
-}
+} // namespace
+
+std::vector<std::string> AvantiXterm() { return ConConteggio('C', true); }
+
+std::vector<std::string> CancellaXterm() { return ConConteggio('X', false); }
 
 std::array<std::string, 16> ColoriXterm(int base)
 {

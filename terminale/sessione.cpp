@@ -148,16 +148,24 @@ void Eventi(const Attesa &attesa)
         Ridisegna();
 }
 
+using Orologio = std::chrono::steady_clock;
+
+// The milliseconds left until `scadenza`, none if it has passed.
+int Resto(Orologio::time_point scadenza)
+{
+    const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - Orologio::now()).count();
+    return static_cast<int>(std::max<long long>(resto, 0));
+}
+
 // Waits `millisecondi`, seeing to stops and resizes meanwhile.
 void Aspetta(int millisecondi)
 {
-    using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
+    const auto scadenza = Orologio::now() + std::chrono::milliseconds(millisecondi);
     for (;;) {
-        const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - orologio::now()).count();
-        if (resto <= 0)
+        const int resto = Resto(scadenza);
+        if (resto == 0)
             return;
-        const Attesa attesa = AttendiConsole(nullptr, 0, static_cast<int>(resto), false);
+        const Attesa attesa = AttendiConsole(nullptr, 0, resto, false);
         Eventi(attesa);
         if (attesa.scaduta)
             return;
@@ -238,14 +246,12 @@ void Tono(int hertz, int millisecondi)
     Consegna(false, suona && sessione.console.campanello);
     if (!sessione.console.schermo)
         return; // the notice's tones take no time in a file
-    const auto inizio = std::chrono::steady_clock::now();
+    const auto fine = Orologio::now() + std::chrono::milliseconds(millisecondi);
     if (suona)
         SuonaConsole(hertz, millisecondi);
     // A tone without a sound device returns at once: it still takes its
     // time, so that the notice lasts as long everywhere.
-    const auto trascorsi =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
-    Aspetta(millisecondi - static_cast<int>(trascorsi));
+    Aspetta(Resto(fine));
 }
 
 void Pausa(int millisecondi)
@@ -263,14 +269,9 @@ bool TastieraTerminale() { return sessione.console.tastiera && sessione.modo != 
 
 int LeggiIngresso(char *dove, int quanti, int millisecondi)
 {
-    using orologio = std::chrono::steady_clock;
-    const auto scadenza = orologio::now() + std::chrono::milliseconds(millisecondi);
+    const auto scadenza = Orologio::now() + std::chrono::milliseconds(millisecondi);
     for (;;) {
-        int limite = -1;
-        if (millisecondi >= 0) {
-            const auto resto = std::chrono::ceil<std::chrono::milliseconds>(scadenza - orologio::now()).count();
-            limite = static_cast<int>(std::max<long long>(resto, 0));
-        }
+        const int limite = millisecondi >= 0 ? Resto(scadenza) : -1;
         const Attesa attesa = AttendiConsole(dove, quanti, limite, true);
         Eventi(attesa);
         if (attesa.fine)

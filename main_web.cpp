@@ -5,7 +5,7 @@
 // reload plays the same tournament and the address can be shared.
 #include "menu.h"
 #include "opzioni.h"
-#include "terminale/web.h"
+#include "terminale/sessione.h"
 
 #include <emscripten.h>
 
@@ -49,9 +49,10 @@ Opzioni OpzioniDellaPagina()
 
 int main()
 {
+    DichiaraAspetto(AspettoSchermo());
     Opzioni opzioni = OpzioniDellaPagina();
     if (!opzioni.errore.empty()) {
-        AvvisoSullaPagina("torneo: " + opzioni.errore);
+        Messaggio(opzioni.errore); // told on the page, above the screen
         opzioni.seme.reset();
     }
     if (!opzioni.seme)

@@ -68,8 +68,16 @@ Aspetto AspettoSchermo()
     aspetto.colonnaCampo = colonnaCampo;
     aspetto.larghezzaCampo = larghezzaCampo;
     aspetto.attributoCampo = colSchermo;
-    aspetto.attributoAvviso = colErrore;
+    aspetto.attributoAllerta = colErrore;
+    aspetto.cornice = {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx,
+                       giunzioneSx,  giunzioneDx,  lato,          orizzontale};
     aspetto.nome = "torneo";
+    aspetto.erroreLettura = "errore di lettura";
+    aspetto.erroreScrittura = "errore di scrittura";
+    const std::string misure = std::to_string(colonneSchermo) + "x" + std::to_string(righeSchermo);
+    aspetto.troppoPiccolo = "serve un terminale di almeno " + misure + " (ora {ora})";
+    aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
+    aspetto.comeUscire = "; Ctrl-C per uscire";
     return aspetto;
 }
 
@@ -77,7 +85,6 @@ void Avvio(std::uint32_t seme)
 {
     Semina(seme);
     AzzeraTorneo();
-    PreparaStringhe();
     Colore(colSchermo);
     PulisciSchermo();
     SchermataPrincipale(seme);
@@ -122,7 +129,7 @@ void Menu(std::istream &ingresso)
     do {
         gotoRC(rigaPrompt, colonnaCampo);
         Colore(colSchermo);
-        Svuota();
+        Aggiorna();
         // A failed read (not a number, too big, end of input) ends the menu as 0 does.
         if (!(ingresso >> scelta))
             scelta = 0;
@@ -144,7 +151,7 @@ void Uscita()
 
 int GiocaTorneo(const Opzioni &opzioni)
 {
-    if (!ApriConsole(opzioni.semplice, AspettoSchermo()))
+    if (!ApriConsole(opzioni.semplice))
         return 1;
     Avvio(opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
     Menu(Ingresso());

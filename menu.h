@@ -22,7 +22,8 @@ void SchermataPrincipale(std::uint32_t seme);
 // What the console session needs to know of this screen: the banner's,
 // caption's and notice's colours show in reverse video where there are
 // none; plain lines are the text between the frame's sides, the prompt on
-// its own; where the input field is; the program's name for its messages.
+// its own, the frame's glyphs blank; where the input field is; the
+// program's name and words for its messages.
 Aspetto AspettoSchermo();
 
 // Reads choices from `ingresso` at the input cell and runs their stages,
@@ -34,5 +35,6 @@ void Uscita();
 
 // One tournament on the console, as the options ask: the console taken, the
 // main screen, the menu, the exit screen, the console given back. The
-// status: 0, or 1 when the program cannot run on the console.
+// status: 0, or 1 when the program cannot run on the console. The session
+// must know the screen's Aspetto first.
 int GiocaTorneo(const Opzioni &opzioni);

@@ -1,7 +1,6 @@
 #include "simulazione.h"
 
 #include "console/schermo.h"
-#include "terminale/glifi.h"
 #include "tournament/stato.h"
 
 #include <algorithm>
@@ -9,33 +8,15 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <clocale>
-#include <langinfo.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-#endif
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 namespace {
-
-// Set by Ctrl-C (SIGINT) during a run; the threads stop between two
-// tournaments. Lock-free, so that a signal handler may set it.
-std::atomic<bool> interrotta{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-void Interrompi(int) { interrotta.store(true); }
 
 // 1234567 as Italian texts write it: 1.234.567.
 std::string Migliaia(std::uint64_t numero)
@@ -108,26 +89,9 @@ std::string Durata(double secondi)
                    : std::to_string(minuti) + ":" + due(resto);
 }
 
-// The picture's colours: the console's attributes as escape sequences of
-// sixteen colours (the console's bits are blue 1, green 2, red 4; a
-// terminal's red 1, green 2, blue 4; intensity picks the bright set).
-int Ansi(int nibble, int base)
-{
-    const int rgb = ((nibble & 4) ? 1 : 0) | (nibble & 2) | ((nibble & 1) ? 4 : 0);
-    return base + ((nibble & 8) ? 60 : 0) + rgb;
-}
-
-std::string Sgr(int attributo)
-{
-    return "\x1b[0;" + std::to_string(Ansi(attributo & 0xF, 30)) + ";" + std::to_string(Ansi(attributo >> 4, 40)) + "m";
-}
-
-// One cell of the picture: what it shows and in which colours.
-struct Casella {
-    std::string glifo = " ";
-    int attributo = colSchermo;
-};
-using Riga = std::vector<Casella>;
+// The picture: each team's chance to win as bars in the main screen's frame
+// and colours, cells of code page 437 glyphs as the screen's.
+using Riga = std::vector<Cella>;
 
 const int interno = larghezza;     // the frame's inside, as on the main screen
 const int colonnaBarre = 16;       // where the bars start, inside the frame
@@ -137,91 +101,48 @@ const int colEsatto = 0xB;         // light cyan: the exact chances
 const int fondo = colSchermo >> 4; // light blue, behind the bars
 const int attributoGiocato = fondo << 4 | colGiocato;
 const int attributoEsatto = fondo << 4 | colEsatto;
-
-std::string Glifo437(char byte, bool utf8)
-{
-    const std::string_view glifo = Glifo(byte, utf8);
-    return glifo.empty() ? std::string(1, byte) : std::string(glifo);
-}
+const char metaAlta = '\xDF'; // an upper half block
+const char pieno = '\xDB';    // a full block
+const char ombra = '\xB0';    // a light shade
 
 // Writes `testo` (plain ASCII) into `linea` from column `colonna`.
 void Metti(Riga &linea, int colonna, const std::string &testo, int attributo)
 {
     for (std::size_t n = 0; n < testo.size() && colonna + static_cast<int>(n) < static_cast<int>(linea.size()); ++n)
-        linea[static_cast<std::size_t>(colonna) + n] = {std::string(1, testo[n]), attributo};
+        linea[static_cast<std::size_t>(colonna) + n] = {testo[n], attributo};
 }
 
-Riga Cornice(char sinistra, char destra, bool utf8)
+Riga Cornice(char sinistra, char destra)
 {
-    Riga linea(interno + 2, {Glifo437(orizzontale, utf8), colSchermo});
-    linea.front().glifo = Glifo437(sinistra, utf8);
-    linea.back().glifo = Glifo437(destra, utf8);
+    Riga linea(interno + 2, {orizzontale, colSchermo});
+    linea.front().byte = sinistra;
+    linea.back().byte = destra;
     return linea;
 }
 
-Riga Interna(int attributo, bool utf8)
+Riga Interna(int attributo)
 {
-    Riga linea(interno + 2, {" ", attributo});
-    linea.front() = {Glifo437(lato, utf8), colSchermo};
-    linea.back() = {Glifo437(lato, utf8), colSchermo};
+    Riga linea(interno + 2, {' ', attributo});
+    linea.front() = {lato, colSchermo};
+    linea.back() = {lato, colSchermo};
     return linea;
 }
 
-// A team's bar cell: with UTF-8, an upper half for the tournaments played and
-// a lower half for the exact chance; without it, # for those played and a |
-// where the exact chance ends.
-Casella Barra(int cella, int giocate, int esatte, bool utf8)
+// A team's bar cell. In colours an upper half block: its upper half for the
+// tournaments played, its lower half for the exact chance. Without them, by
+// glyph alone: a full block for those played, a bar where the exact chance
+// ends.
+Cella Barra(int cella, int giocate, int esatte, bool colori)
 {
-    if (utf8) {
+    if (colori) {
         const int sopra = cella < giocate ? colGiocato : fondo;
         const int sotto = cella < esatte ? colEsatto : fondo;
-        return {"\u2580", sotto << 4 | sopra};
+        return {metaAlta, sotto << 4 | sopra};
     }
     if (cella == esatte - 1)
-        return {"|", attributoEsatto};
-    return {cella < giocate ? "#" : " ", attributoGiocato};
+        return {lato, attributoEsatto};
+    return {cella < giocate ? pieno : ' ', attributoGiocato};
 }
-
-std::string Righe(const std::vector<Riga> &righe)
-{
-    std::string testo;
-    for (const Riga &linea : righe) {
-        int attributo = -1;
-        for (const Casella &casella : linea) {
-            if (casella.attributo != attributo)
-                testo += Sgr(casella.attributo);
-            attributo = casella.attributo;
-            testo += casella.glifo;
-        }
-        testo += "\x1b[0m\n";
-    }
-    return testo;
-}
-
-#ifdef _WIN32
-bool SuTerminale(std::FILE *file) { return _isatty(_fileno(file)) != 0; }
-bool Utf8() { return false; }
-int Colonne() { return 80; }
-#else
-bool SuTerminale(std::FILE *file) { return isatty(fileno(file)) != 0; }
-
-bool Utf8()
-{
-    std::setlocale(LC_CTYPE, "");
-    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-}
-
-// The width of the terminal on standard error, or else on standard output.
-int Colonne()
-{
-    for (int descrittore : {STDERR_FILENO, STDOUT_FILENO}) {
-        winsize dimensioni{};
-        if (ioctl(descrittore, TIOCGWINSZ, &dimensioni) == 0 && dimensioni.ws_col > 0)
-            return dimensioni.ws_col;
-    }
-    return 80;
-}
-#endif
 
 // The processors this program may run on.
 int Processori()
@@ -324,7 +245,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
     return testo;
 }
 
-std::string Quadro(const Conteggi &conteggi, const Probabilita &esatte, bool utf8)
+std::vector<std::vector<Cella>> Quadro(const Conteggi &conteggi, const Probabilita &esatte, bool colori)
 {
     const std::uint64_t n = conteggi.tornei;
     double giocate[9] = {};
@@ -340,46 +261,46 @@ std::string Quadro(const Conteggi &conteggi, const Probabilita &esatte, bool utf
     };
 
     std::vector<Riga> righe;
-    righe.push_back(Cornice(angoloAltoSx, angoloAltoDx, utf8));
-    Riga titolo = Interna(colTitolo, utf8);
+    righe.push_back(Cornice(angoloAltoSx, angoloAltoDx));
+    Riga titolo = Interna(colTitolo);
     Metti(titolo, 3, "Chi vince il torneo:", colTitolo);
     int colonna = 25;
     if (n > 0) {
-        titolo[static_cast<std::size_t>(colonna)] = Barra(0, 1, 0, utf8);
+        titolo[static_cast<std::size_t>(colonna)] = Barra(0, 1, 0, colori);
         const std::string giocati = " simulato su " + Migliaia(n) + (n == 1 ? " torneo" : " tornei");
         Metti(titolo, colonna + 1, giocati, colTitolo);
         colonna += 3 + static_cast<int>(giocati.size());
     }
-    titolo[static_cast<std::size_t>(colonna)] = Barra(0, 0, 1, utf8);
+    titolo[static_cast<std::size_t>(colonna)] = Barra(0, 0, 1, colori);
     Metti(titolo, colonna + 1, " esatto", colTitolo);
     righe.push_back(titolo);
-    righe.push_back(Cornice(giunzioneSx, giunzioneDx, utf8));
+    righe.push_back(Cornice(giunzioneSx, giunzioneDx));
     for (int numero = 1; numero <= 8; ++numero) {
-        Riga linea = Interna(colSchermo, utf8);
+        Riga linea = Interna(colSchermo);
         Metti(linea, 2, squarid[numero], colSchermo);
         const int giocata = celle(giocate[numero]);
         const int esatta = celle(esatte.vince[numero]);
         for (int cella = 0; cella < lunghezzaBarre; ++cella)
-            linea[static_cast<std::size_t>(1 + colonnaBarre + cella)] = Barra(cella, giocata, esatta, utf8);
+            linea[static_cast<std::size_t>(1 + colonnaBarre + cella)] = Barra(cella, giocata, esatta, colori);
         righe.push_back(linea);
     }
-    Riga didascalia = Interna(colDidascalia, utf8);
+    Riga didascalia = Interna(colDidascalia);
     Metti(didascalia, 2, "in percentuale", colDidascalia);
     for (int tacca = 0; tacca <= scala; tacca += 5)
         Metti(didascalia, 1 + colonnaBarre + tacca * lunghezzaBarre / scala, std::to_string(tacca) + "%",
               colDidascalia);
     righe.push_back(didascalia);
-    righe.push_back(Cornice(angoloBassoSx, angoloBassoDx, utf8));
-    return Righe(righe);
+    righe.push_back(Cornice(angoloBassoSx, angoloBassoDx));
+    return righe;
 }
 
-std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double secondi, int colonne, bool utf8)
+std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double secondi, int colonne)
 {
     const double parte = chiesti ? static_cast<double>(giocati) / static_cast<double>(chiesti) : 1;
     const int pieni = static_cast<int>(parte * 16);
     std::string barra;
     for (int cella = 0; cella < 16; ++cella)
-        barra += cella < pieni ? (utf8 ? "\u2588" : "#") : (utf8 ? "\u2591" : ".");
+        barra += cella < pieni ? pieno : ombra;
     std::vector<std::string> pezzi{barra + " " + ADestra(std::to_string(static_cast<int>(parte * 100)), 3) + "%",
                                    Migliaia(giocati) + (giocati == 1 ? " torneo" : " tornei")};
     if (giocati > 0 && secondi > 0) {
@@ -390,7 +311,7 @@ std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double sec
     std::string linea;
     for (const std::string &pezzo : pezzi) {
         const std::string prossima = linea.empty() ? pezzo : linea + "  " + pezzo;
-        if (static_cast<int>(Larghezza(prossima)) > colonne - 3)
+        if (static_cast<int>(prossima.size()) > colonne)
             break;
         linea = prossima;
     }
@@ -399,51 +320,33 @@ std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double sec
 
 int Simulazione(std::uint64_t n, std::uint32_t seme, bool semplice)
 {
-    const bool utf8 = Utf8();
-    const bool schermo = SuTerminale(stdout);
-    const bool barra = schermo && SuTerminale(stderr);
-    const char *term = std::getenv("TERM");
-    const char *senzaColori = std::getenv("NO_COLOR");
-    bool quadro = schermo && !semplice && !(senzaColori && *senzaColori) && !(term && std::strcmp(term, "dumb") == 0);
-#ifdef _WIN32
-    quadro = false; // a console that may not take escape sequences
-#endif
+    ApriFlusso(semplice);
     const Probabilita esatte = ProbabilitaEsatte();
-
-    interrotta = false;
-    void (*prima)(int) = std::signal(SIGINT, Interrompi);
-    if (prima == SIG_IGN) // as under nohup: stays ignored
-        std::signal(SIGINT, SIG_IGN);
-    const int colonne = Colonne();
+    std::atomic<bool> ferma{false};
+    int interruzione = 0;
     const auto inizio = std::chrono::steady_clock::now();
-    std::size_t mostrata = 0; // columns of the progress line on the terminal
-    const Conteggi conteggi = Simula(n, seme, Processori(), interrotta, [&](std::uint64_t giocati) {
-        if (!barra)
+    // Some five times a second: an interruption that came stops the run;
+    // the progress line, at the rate of the time the program ran.
+    const Conteggi conteggi = Simula(n, seme, Processori(), ferma, [&](std::uint64_t giocati) {
+        if (const int segnale = AttendiFlusso(0)) {
+            interruzione = segnale;
+            ferma = true;
+        }
+        if (!ProgressoFlusso() || ferma)
             return;
-        const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-        const std::string linea = Avanzamento(giocati, n, secondi, colonne, utf8);
-        const std::size_t larghezzaRiga = Larghezza(linea);
-        std::fputs(("\r" + linea + std::string(mostrata - std::min(mostrata, larghezzaRiga), ' ')).c_str(), stderr);
-        std::fflush(stderr);
-        mostrata = std::max(mostrata, larghezzaRiga);
+        const auto inCorsa = std::chrono::steady_clock::now() - inizio - TempoFermo();
+        const double secondi = std::chrono::duration<double>(inCorsa).count();
+        MostraProgresso(Avanzamento(giocati, n, secondi, LarghezzaProgresso()));
     });
-    // Blank the progress line, and the ^C the terminal echoed for Ctrl-C,
-    // on whichever stream is the terminal.
-    std::FILE *terminale = barra ? stderr : schermo ? stdout : nullptr;
-    if (terminale && (mostrata > 0 || interrotta)) {
-        std::fputs(("\r" + std::string(static_cast<std::size_t>(std::max(colonne - 1, 1)), ' ') + "\r").c_str(),
-                   terminale);
-        std::fflush(terminale);
+    FineProgresso();
+    ScriviFlusso(Tabella(conteggi, esatte, n, seme));
+    if (CelleFlusso(interno + 2)) {
+        const bool colori = ColoriFlusso();
+        for (const std::vector<Cella> &fila : Quadro(conteggi, esatte, colori))
+            ScriviCelle(fila.data(), static_cast<int>(fila.size()));
     }
-    if (prima != SIG_IGN)
-        std::signal(SIGINT, prima == SIG_ERR ? SIG_DFL : prima);
-
-    std::string uscita = Tabella(conteggi, esatte, n, seme);
-    if (quadro)
-        uscita += Quadro(conteggi, esatte, utf8);
-    if (std::fputs(uscita.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
-        std::perror("torneo: errore di scrittura");
-        return 1;
-    }
-    return interrotta ? 130 : 0;
+    if (interruzione != 0)
+        TerminaInterrotta(interruzione);
+    ChiudiFlusso();
+    return 0;
 }

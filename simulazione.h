@@ -3,10 +3,12 @@
 // a picture beside it.
 #pragma once
 
+#include "terminale/griglia.h"
 #include "tournament/simula.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The table: a line saying how many tournaments were played (of how many
 // asked for, when stopped) from which seed, then for each team, in the main
@@ -19,20 +21,20 @@
 std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::uint64_t chiesti, std::uint32_t seme);
 
 // The picture: each team's chance to win as bars, played and exact, in the
-// main screen's frame and colours; 13 lines of 78 columns with the escape
-// sequences of sixteen colours, the frame and bars in UTF-8 or, without it,
-// in ASCII.
-std::string Quadro(const Conteggi &conteggi, const Probabilita &esatte, bool utf8);
+// main screen's frame and colours; 13 rows of 78 cells. Without `colori`,
+// the bars tell played from exact by their glyphs alone.
+std::vector<std::vector<Cella>> Quadro(const Conteggi &conteggi, const Probabilita &esatte, bool colori);
 
 // The progress line: a bar with the part done, the tournaments played, the
-// rate, the time left, as much of that as fits in `colonne` less three
-// (room for the ^C a terminal echoes).
-std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double secondi, int colonne, bool utf8);
+// rate, the time left, as much of that as fits in `colonne`; code page 437
+// glyphs, as the screen's.
+std::string Avanzamento(std::uint64_t giocati, std::uint64_t chiesti, double secondi, int colonne);
 
 // The whole command: plays `n` tournaments from `seme` on every core, with
-// the progress line on standard error while both it and standard output
-// are terminals, then prints the table, and the picture when standard
-// output is a terminal with colours (not `semplice`, NO_COLOR or a dumb
-// TERM). Ctrl-C stops it between two tournaments and prints what was
-// played. Returns the exit status: 0, 1 when output fails, 130 after Ctrl-C.
+// the progress line on standard error where it is a terminal, then prints
+// the table, and the picture where standard output is a terminal wide enough
+// (not `semplice` or a dumb TERM). Ctrl-C, a hangup or SIGTERM stop it
+// between two tournaments, print what was played, and end the program as
+// the signal would. Returns the exit status: 0 (a write that fails ends the
+// program with 1).
 int Simulazione(std::uint64_t n, std::uint32_t seme, bool semplice);

@@ -3,14 +3,16 @@
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
 #include "terminale/campo.h"
-#include "terminale/console.h"
+#include "terminale/glifi.h"
 #include "terminale/griglia.h"
+#include "terminale/sessione.h"
 
 #include <curses.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <unistd.h>
@@ -18,7 +20,8 @@
 namespace {
 
 bool tastiera = false;
-Aspetto aspetto;   // where the input field is
+Aspetto aspetto; // where the input field is
+const std::vector<std::string> nessunTasto;
 short coppie[256]; // colour pair of each attribute, 0 until first used
 short prossimaCoppia = 1;
 
@@ -41,10 +44,26 @@ attr_t Attributo(int attributo)
 
 } // namespace
 
-bool ApriConsole(bool, const Aspetto &suo)
+std::vector<std::string> ArgomentiProgramma(int argc, char **argv)
 {
-    aspetto = suo;
-    DichiaraCampo(aspetto, {});
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+void DichiaraAspetto(const Aspetto &suo) { aspetto = suo; }
+
+const Aspetto &AspettoDichiarato() { return aspetto; }
+
+const std::vector<std::string> &TastiDichiarati() { return nessunTasto; }
+
+void Messaggio(std::string_view testo, std::string_view poi)
+{
+    std::fprintf(stderr, "%s: %.*s\n", aspetto.nome.c_str(), static_cast<int>(testo.size()), testo.data());
+    if (!poi.empty())
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(poi.size()), poi.data());
+}
+
+bool ApriConsole(bool)
+{
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))
         return false;
@@ -100,7 +119,7 @@ void RidisegnaTutto() { clearok(curscr, TRUE); }
 
 // The input field draws into the screen model, as it does for every
 // console: its cells and the cursor are copied from there.
-void Svuota()
+void Aggiorna()
 {
     if (aspetto.rigaCampo >= 0) {
         for (int c = aspetto.colonnaCampo; c < aspetto.colonnaCampo + aspetto.larghezzaCampo; ++c) {
@@ -137,9 +156,17 @@ void ScartaIngresso()
         flushinp();
 }
 
-void AvvisaConsole(std::string_view riga)
-{
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(riga.size()), riga.data());
-}
-
-std::string MotivoConsole(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }
+// No --simula in the benchmark's peer.
+void ApriFlusso(bool) {}
+bool CelleFlusso(int) { return false; }
+bool ColoriFlusso() { return false; }
+void ScriviFlusso(std::string_view testo) { std::fwrite(testo.data(), 1, testo.size(), stdout); }
+void ScriviCelle(const Cella *, int) {}
+bool ProgressoFlusso() { return false; }
+int LarghezzaProgresso() { return 0; }
+void MostraProgresso(std::string_view) {}
+int AttendiFlusso(int) { return 0; }
+std::chrono::steady_clock::duration TempoFermo() { return {}; }
+void FineProgresso() {}
+void ChiudiFlusso() { std::fflush(stdout); }
+void TerminaInterrotta(int) { std::exit(130); }

@@ -2,7 +2,6 @@
 // and the few operations every view draws through.
 #pragma once
 
-#include "terminale/glifi.h"
 #include "terminale/sessione.h"
 
 #include <string>
@@ -16,9 +15,20 @@ const int nR = 21; // plain body rows under the header; row R+nR is the status r
 
 const int larghezza = 76; // inside width of the frame
 
+// Frame glyphs and the letter ì, as code page 437 bytes.
+const char angoloAltoSx = '\xDA';
+const char angoloAltoDx = '\xBF';
+const char angoloBassoSx = '\xC0';
+const char angoloBassoDx = '\xD9';
+const char giunzioneSx = '\xC3';
+const char giunzioneDx = '\xB4';
+const char lato = '\xB3';
+const char orizzontale = '\xC4';
+const char iAccentata = '\x8D';
+
 // Fill strings, 76 characters each: the frame's horizontal line and a blank row.
-extern std::string riga;
-extern std::string spazi;
+inline const std::string riga(larghezza, orizzontale);
+inline const std::string spazi(larghezza, ' ');
 
 // Colour attributes: low nibble foreground, high nibble background;
 // bit 0 blue, bit 1 green, bit 2 red, bit 3 intensity.
@@ -28,9 +38,6 @@ const int colDidascalia = 0xF1; // blue on bright white
 const int colPrompt = 0x9B;     // light cyan on light blue
 const int colErrore = 0xFC;     // light red on bright white
 const int colUscita = 0x0F;     // bright white on black
-
-// Builds riga and spazi.
-void PreparaStringhe();
 
 // Text written at the cursor; integers in plain decimal.
 void Scrivi(std::string_view testo);

@@ -1,7 +1,7 @@
-#include "terminale/campo.h"
+#include "campo.h"
 
-#include "terminale/griglia.h"
-#include "terminale/sessione.h"
+#include "griglia.h"
+#include "sessione.h"
 
 #include <algorithm>
 #include <istream>
@@ -139,12 +139,11 @@ std::string Visibile(const Campo &campo, int larghezza)
 
 namespace {
 
-// The line being typed at the keyboard, and what goes with it.
+// The line being typed at the keyboard, and the keys read and not yet
+// taken.
 struct Battitura {
     Campo campo;
-    std::string inAttesa;           // keys read and not yet taken
-    std::vector<std::string> tasti; // the terminal's own key sequences
-    Aspetto posto;                  // where the field is, and its colours
+    std::string inAttesa;
 };
 
 Battitura battitura;
@@ -153,13 +152,14 @@ Battitura battitura;
 
 void MostraCampo(const Campo &daMostrare)
 {
-    const std::string celle = Visibile(daMostrare, battitura.posto.larghezzaCampo);
-    GrigliaColore(battitura.posto.attributoCampo);
-    GrigliaVai(battitura.posto.rigaCampo, battitura.posto.colonnaCampo);
+    const Aspetto &posto = AspettoDichiarato(); // where the field is, and its colours
+    const std::string celle = Visibile(daMostrare, posto.larghezzaCampo);
+    GrigliaColore(posto.attributoCampo);
+    GrigliaVai(posto.rigaCampo, posto.colonnaCampo);
     GrigliaScrivi(celle);
     const std::size_t pieni =
-        std::min<std::size_t>(Caratteri(daMostrare.testo), static_cast<std::size_t>(battitura.posto.larghezzaCampo));
-    GrigliaVai(battitura.posto.rigaCampo, battitura.posto.colonnaCampo + static_cast<int>(pieni));
+        std::min<std::size_t>(Caratteri(daMostrare.testo), static_cast<std::size_t>(posto.larghezzaCampo));
+    GrigliaVai(posto.rigaCampo, posto.colonnaCampo + static_cast<int>(pieni));
 }
 
 bool RigaDalCampo(std::string &linea)
@@ -168,7 +168,7 @@ bool RigaDalCampo(std::string &linea)
         Esito esito = Esito::Continua;
         std::size_t presi = 0;
         while (presi < battitura.inAttesa.size() && esito == Esito::Continua) {
-            esito = Tasto(battitura.campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), battitura.tasti);
+            esito = Tasto(battitura.campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), TastiDichiarati());
             if (esito == Esito::Ridisegna) {
                 RidisegnaTutto();
                 esito = Esito::Continua;
@@ -186,7 +186,7 @@ bool RigaDalCampo(std::string &linea)
             return true;
         }
         MostraCampo(battitura.campo);
-        Svuota();
+        Aggiorna();
         char blocco[256];
         const int letti = LeggiIngresso(blocco, sizeof blocco, battitura.campo.sequenza.empty() ? -1 : 50);
         if (letti < 0)
@@ -197,12 +197,6 @@ bool RigaDalCampo(std::string &linea)
         } else
             battitura.inAttesa.append(blocco, static_cast<std::size_t>(letti));
     }
-}
-
-void DichiaraCampo(const Aspetto &aspetto, std::vector<std::string> tasti)
-{
-    battitura.posto = aspetto;
-    battitura.tasti = std::move(tasti);
 }
 
 void ScartaTasti()

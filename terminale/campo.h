@@ -1,8 +1,9 @@
 // The input field, where the program itself edits the line a person types:
-// where the caller's Aspetto puts it, as wide and in the colours it says.
+// where the Aspetto declared to the session puts it, as wide and in the
+// colours it says. It reads its keys through the session.
 #pragma once
 
-#include "terminale/presenta.h"
+#include "presenta.h"
 
 #include <iosfwd>
 #include <string>
@@ -32,10 +33,6 @@ void Scaduto(Campo &campo);
 // The `larghezza` cells the field shows: the line's last characters, those
 // above ASCII as '?', padded with blanks.
 std::string Visibile(const Campo &campo, int larghezza);
-
-// Where the field is, and the key sequences the terminal declares, for the
-// field to skip; the session sets them when it opens the console.
-void DichiaraCampo(const Aspetto &aspetto, std::vector<std::string> tasti);
 
 // Draws the field with `campo` and leaves the cursor just after its text.
 void MostraCampo(const Campo &campo);

@@ -1,5 +1,5 @@
 // Drawing on the screen model.
-#include "terminale/griglia.h"
+#include "griglia.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ void GrigliaScrivi(std::string_view testo)
     while (!testo.empty()) {
         if (g.rigaCursore < 0 || g.rigaCursore >= righeSchermo || g.colonnaCursore < 0 ||
             g.colonnaCursore >= colonneSchermo) {
-            ++g.fuoriCornice;
+            ++g.fuoriGriglia;
             testo.remove_prefix(1);
             if (++g.colonnaCursore == colonneSchermo) {
                 g.colonnaCursore = 0;
@@ -36,7 +36,7 @@ void GrigliaScrivi(std::string_view testo)
         for (int n = 0; n < quanti; ++n)
             g.celle[g.rigaCursore][g.colonnaCursore + n] = Cella{testo[static_cast<std::size_t>(n)], g.attributo};
         const int fine = g.colonnaCursore + quanti; // one past the last column written
-        g.fuoriCornice += (g.colonnaCursore < 1 ? 1 : 0) + std::max(0, fine - std::max(g.colonnaCursore, 79));
+        std::fill(g.colonnaScritta + g.colonnaCursore, g.colonnaScritta + fine, true);
         g.scrittaRiga[g.rigaCursore] = ++g.scritture;
         testo.remove_prefix(static_cast<std::size_t>(quanti));
         g.colonnaCursore = fine;

@@ -19,10 +19,11 @@ struct Griglia {
     Cella celle[righeSchermo][colonneSchermo];
     int rigaCursore = 0; // the cursor
     int colonnaCursore = 0;
-    int attributo = 0;        // colours of what is written next
-    int attributoPulizia = 0; // colours of the last clear: the console beyond the grid has them
-    int pulizie = 0;          // clears so far, so a presenter knows when to clear too
-    int fuoriCornice = 0;     // characters written outside rows 0-26, columns 1-78
+    int attributo = 0;                        // colours of what is written next
+    int attributoPulizia = 0;                 // colours of the last clear: the console beyond the grid has them
+    int pulizie = 0;                          // clears so far, so a presenter knows when to clear too
+    int fuoriGriglia = 0;                     // characters written where the grid has no cell
+    bool colonnaScritta[colonneSchermo] = {}; // the columns written to since the model was emptied
     // When each row was last written to, counted in writes: a row whose
     // count a presenter has already seen has not changed since.
     unsigned long scrittaRiga[righeSchermo] = {};

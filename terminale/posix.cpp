@@ -1,19 +1,17 @@
-// The console on a POSIX terminal. While the program runs it owns the
-// terminal: the alternate screen, its own input mode without echo, stops
-// and resizes taken in the one place it waits (poll on standard input and a
-// self-pipe the signal handlers write to), and the terminal given back on
-// every way out, the signals that end the program included.
-#include "terminale/posix.h"
-
-#include "terminale/console.h"
-#include "terminale/sessione.h"
-#include "terminale/terminfo.h"
+// The console on a POSIX terminal. While the program runs a screen it owns
+// the terminal: the alternate screen, its own input mode without echo,
+// stops, continues and resizes taken in the one place it waits (poll on
+// standard input and a self-pipe the signal handlers write to), nothing
+// drawn from the background, and the terminal given back on every way out,
+// the signals that end the program included. A stream of text takes only
+// the signals: Ctrl-C, a hangup and a termination come to the wait as an
+// interruption.
+#include "piattaforma.h"
+#include "terminfo.h"
 
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -26,27 +24,31 @@
 namespace {
 
 struct Posix {
-    int uscita = STDOUT_FILENO;
-    bool terminaleUscita = false;   // standard output is a terminal we took
+    int terminale = -1;             // the terminal we draw on: its descriptor; -1 none
+    bool schermo = false;           // a screen is drawn on it (otherwise a stream's progress line)
     bool terminaleIngresso = false; // standard input is a terminal in our input mode
     termios impostazioni{};         // the input terminal's settings as found
     int autoPipe[2] = {-1, -1};     // signal handlers write the signal's number here
     // What gives the terminal back (its own colours, a visible cursor, the
-    // alternate screen left), prepared at start so that a signal handler
-    // only writes it.
-    char resa[64] = "";
+    // alternate screen left; a progress line blanked), and where it goes,
+    // prepared so that a signal handler only writes it.
+    char resa[128] = "";
     std::size_t lunghezzaResa = 0;
+    int descrittoreResa = STDOUT_FILENO;
     bool resaFatta = false;
 };
 
 Posix posix;
 
-// Whether the program is in the terminal's foreground. In the background
-// (stopped and then killed, or started with &) the terminal belongs to
-// someone else: touching it would stop the program again. Async-signal-safe.
+// Whether the program is in its terminal's foreground. In the background
+// (stopped and then killed, continued with bg, started with &) the terminal
+// belongs to someone else: touching it would stop the program again, or
+// draw over the shell. Async-signal-safe.
 bool InPrimoPiano()
 {
-    const int terminale = posix.terminaleIngresso ? STDIN_FILENO : posix.uscita;
+    const int terminale = posix.terminaleIngresso ? STDIN_FILENO : posix.terminale;
+    if (terminale < 0)
+        return true;
     const pid_t primoPiano = tcgetpgrp(terminale);
     return primoPiano < 0 || primoPiano == getpgrp();
 }
@@ -57,21 +59,35 @@ void Resa()
 {
     if (!InPrimoPiano())
         return;
-    if (posix.terminaleUscita) {
-        ssize_t scritti = write(posix.uscita, posix.resa, posix.lunghezzaResa);
+    if (posix.lunghezzaResa > 0) {
+        ssize_t scritti = write(posix.descrittoreResa, posix.resa, posix.lunghezzaResa);
         (void)scritti;
     }
     if (posix.terminaleIngresso)
         tcsetattr(STDIN_FILENO, TCSANOW, &posix.impostazioni);
 }
 
+// Ends the program by `segnale` as its default action would, with the
+// shell's status for it: where that action does nothing (the program is
+// process 1 of its namespace, as in a container with no init), by exiting
+// with that status. Async-signal-safe.
+[[noreturn]] void FinisciCon(int segnale)
+{
+    signal(segnale, SIG_DFL);
+    raise(segnale);
+    sigset_t questo;
+    sigemptyset(&questo);
+    sigaddset(&questo, segnale);
+    sigprocmask(SIG_UNBLOCK, &questo, nullptr); // a handler's own signal waits until it is let through
+    _exit(128 + segnale);
+}
+
 void AllaFine(int segnale)
 {
-    // Installed with SA_RESETHAND: raised again, the signal takes its
-    // default action (a core dump, for some) once this returns. A fault
-    // (SEGV, BUS, FPE, ILL) would come back anyway at the same instruction.
+    // A fault (SEGV, BUS, FPE, ILL) ends here too, rather than coming back
+    // at the same instruction.
     Resa();
-    raise(segnale);
+    FinisciCon(segnale);
 }
 
 void Segnala(int segnale)
@@ -98,16 +114,23 @@ void Intercetta(int segnale, void (*gestore)(int), int flag)
     sigaction(segnale, &azione, nullptr);
 }
 
+bool Interrompe(int segnale) { return segnale == SIGINT || segnale == SIGTERM || segnale == SIGHUP; }
+
+bool Ferma(int segnale) { return segnale == SIGTSTP || segnale == SIGTTIN || segnale == SIGTTOU; }
+
 // Every signal whose default action ends the program, and that can be
 // caught, gives the terminal back first, on a stack of its own so that a
-// stack overflow still gets there; stop, continue and resize go to the pipe.
-void IntercettaSegnali()
+// stack overflow still gets there; those that stop it, continue it and
+// resize its window go to the pipe, and for a stream so do those that
+// interrupt it.
+void IntercettaSegnali(bool flusso)
 {
     static char pilaDeiSegnali[64 * 1024];
     stack_t pila{};
     pila.ss_sp = pilaDeiSegnali;
     pila.ss_size = sizeof pilaDeiSegnali;
     sigaltstack(&pila, nullptr);
+    const bool pipe = posix.autoPipe[0] >= 0;
     for (int segnale : {
              SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
              SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
@@ -120,18 +143,23 @@ void IntercettaSegnali()
 #ifdef SIGPWR
              SIGPWR,
 #endif
-         })
-        Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
+         }) {
+        if (flusso && pipe && Interrompe(segnale))
+            Intercetta(segnale, Segnala, 0);
+        else
+            Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
+    }
 #ifdef SIGRTMIN
     for (int segnale = SIGRTMIN; segnale <= SIGRTMAX; ++segnale)
         Intercetta(segnale, AllaFine, SA_RESETHAND | SA_ONSTACK);
 #endif
-    // Stop, continue and resize are handled in the one wait.
-    if (posix.autoPipe[0] >= 0) {
-        Intercetta(SIGTSTP, Segnala, SA_RESTART);
-        Intercetta(SIGCONT, Segnala, SA_RESTART);
-        Intercetta(SIGWINCH, Segnala, SA_RESTART);
-    }
+    // Not restarted: a read or a write from the background ends, at once,
+    // with the signal that stops it in the pipe. A stream lets a read or a
+    // write from the background stop it as it would any program.
+    if (pipe)
+        for (int segnale : {SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH})
+            if (!flusso || (segnale != SIGTTIN && segnale != SIGTTOU))
+                Intercetta(segnale, Segnala, 0);
 }
 
 void ImpostaIngresso()
@@ -146,143 +174,197 @@ void ImpostaIngresso()
     tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
 }
 
-// Ctrl-Z: the terminal back as found, stop; continued, take it again.
-void Sospendi()
+// Stops the program by `segnale`'s default action; returns once continued.
+void Fermati(int segnale)
+{
+    signal(segnale, SIG_DFL);
+    raise(segnale);
+    Intercetta(segnale, Segnala, 0);
+}
+
+// Ctrl-Z, or a read or write from the background: the terminal back as
+// found, stopped; continued, and once in the foreground again, taken again.
+// In the background, continued or not, it is left alone: the program stops
+// again, as on a read, until the shell brings it to the foreground.
+void Sospendi(int segnale)
 {
     Resa();
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    // Continued.
-    Intercetta(SIGTSTP, Segnala, SA_RESTART);
+    Fermati(segnale);
+    while (!InPrimoPiano())
+        Fermati(SIGTTIN);
     ImpostaIngresso();
+}
+
+// The signals the pipe brought: a stop (Ctrl-Z and its kin), a continue
+// (after a stop by any signal: the shell has had the terminal meanwhile), a
+// resize, an interruption.
+void Segnali(Attesa &attesa)
+{
     unsigned char segnali[64];
+    int ferma = 0;
+    bool continua = false;
+    ssize_t letti;
+    while ((letti = read(posix.autoPipe[0], segnali, sizeof segnali)) > 0)
+        for (ssize_t n = 0; n < letti; ++n) {
+            const int segnale = segnali[n];
+            if (Ferma(segnale))
+                ferma = segnale;
+            else if (segnale == SIGCONT)
+                continua = true;
+            else if (segnale == SIGWINCH)
+                attesa.ridimensionata = true;
+            else if (Interrompe(segnale))
+                attesa.interruzione = segnale;
+        }
+    if (ferma != 0 || (continua && posix.schermo && !InPrimoPiano()))
+        Sospendi(ferma != 0 ? ferma : SIGTTIN);
+    else if (continua)
+        ImpostaIngresso();
+    attesa.ripresa = ferma != 0 || continua;
+    attesa.ridimensionata = attesa.ridimensionata || attesa.ripresa;
+    // What the pipe held from before the stop was seen to.
     while (read(posix.autoPipe[0], segnali, sizeof segnali) > 0) {
     }
 }
 
-// The signals the pipe brought: Ctrl-Z, a continue (after a stop by any
-// signal: the shell has had the terminal meanwhile), a resize.
-void Segnali(Attesa &attesa)
+void ApriPipe()
 {
-    unsigned char segnali[64];
-    bool ferma = false;
-    bool continua = false;
-    ssize_t letti;
-    while ((letti = read(posix.autoPipe[0], segnali, sizeof segnali)) > 0)
-        for (ssize_t n = 0; n < letti; ++n)
-            (segnali[n] == SIGTSTP ? ferma : segnali[n] == SIGCONT ? continua : attesa.ridimensionata) = true;
-    if (ferma)
-        Sospendi();
-    else if (continua && InPrimoPiano())
-        ImpostaIngresso();
-    attesa.ripresa = ferma || (continua && InPrimoPiano());
-    attesa.ridimensionata = attesa.ridimensionata || continua;
+    if (posix.autoPipe[0] >= 0 || pipe(posix.autoPipe) != 0)
+        return;
+    for (int estremo : posix.autoPipe) {
+        fcntl(estremo, F_SETFL, fcntl(estremo, F_GETFL) | O_NONBLOCK);
+        fcntl(estremo, F_SETFD, FD_CLOEXEC);
+    }
 }
+
+// The dialect of the terminal that TERM names, as its entry declares it;
+// false when it cannot address the cursor.
+bool LeggiVoce(Postazione &postazione)
+{
+    const Capacita terminfo = CapacitaDi(std::getenv("TERM"));
+    const bool utf8 = postazione.dialetto.utf8;
+    postazione.dialetto = terminfo.dialetto;
+    postazione.dialetto.utf8 = utf8;
+    postazione.tasti = terminfo.tasti;
+    return terminfo.indirizzabile;
+}
+
+int Descrittore(Canale canale) { return canale == Canale::uscita ? STDOUT_FILENO : STDERR_FILENO; }
 
 } // namespace
 
-void TerminaleSu(int descrittore, bool utf8)
+std::vector<std::string> ArgomentiConsole(int argc, char **argv)
 {
-    posix.uscita = descrittore;
-    Console console;
-    console.schermo = true;
-    console.modo = Modo::sequenze;
-    console.terminale.utf8 = utf8;
-    console.campanello = true;
-    SessioneAperta(console, Aspetto{});
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-Console TrovaConsole()
+Postazione TrovaConsole()
 {
-    Console console;
+    Postazione postazione;
     posix = Posix{};
     // A closed descriptor would be taken by the next one opened.
     if (fcntl(STDOUT_FILENO, F_GETFD) == -1)
-        console.erroreUscita = static_cast<unsigned long>(errno);
+        postazione.erroreUscita = static_cast<unsigned long>(errno);
     if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO)
-        console.senzaIngresso = true;
-    console.schermo = isatty(STDOUT_FILENO);
-    console.tastiera = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &posix.impostazioni) == 0;
+        postazione.senzaIngresso = true;
+    postazione.schermo = isatty(STDOUT_FILENO);
+    postazione.schermoErrori = isatty(STDERR_FILENO);
+    postazione.tastiera = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &posix.impostazioni) == 0;
     std::setlocale(LC_CTYPE, "");
-    console.terminale.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    return console;
+    postazione.dialetto.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    return postazione;
 }
 
-bool MisuraConsole(int &colonne, int &righe)
+bool MisuraConsole(Canale canale, int &colonne, int &righe)
 {
     winsize dimensioni{};
-    if (ioctl(posix.uscita, TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0)
+    if (ioctl(Descrittore(canale), TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0 || dimensioni.ws_row == 0)
         return false;
     colonne = dimensioni.ws_col;
     righe = dimensioni.ws_row;
     return true;
 }
 
-bool PrendiConsole(Console &console)
+bool PrendiConsole(Postazione &postazione)
 {
-    // What the terminal's entry declares decides how it is spoken to.
-    const Capacita terminfo = CapacitaDi(std::getenv("TERM"));
-    if (!terminfo.indirizzabile)
+    if (!LeggiVoce(postazione))
         return false; // no cursor addressing: plain lines
-    const bool utf8 = console.terminale.utf8;
-    console.terminale = terminfo.terminale;
-    console.terminale.utf8 = utf8;
-    const char *senzaColori = std::getenv("NO_COLOR");
-    if (senzaColori && *senzaColori)
-        console.terminale.colori = 0;
-    console.tasti = terminfo.tasti;
-    console.modo = Modo::sequenze;
-    console.campanello = true;
-    posix.terminaleUscita = true;
-    posix.terminaleIngresso = console.tastiera;
-    posix.lunghezzaResa = Restituzione(console.terminale).copy(posix.resa, sizeof posix.resa);
-    if (pipe(posix.autoPipe) == 0) {
-        for (int estremo : posix.autoPipe) {
-            fcntl(estremo, F_SETFL, fcntl(estremo, F_GETFL) | O_NONBLOCK);
-            fcntl(estremo, F_SETFD, FD_CLOEXEC);
-        }
-    }
+    postazione.modo = Modo::sequenze;
+    postazione.campanello = true;
+    posix.terminale = STDOUT_FILENO;
+    posix.schermo = true;
+    posix.terminaleIngresso = postazione.tastiera;
+    ApriPipe();
     // The handlers first, so that no signal finds the terminal taken
     // without them.
-    IntercettaSegnali();
+    IntercettaSegnali(false);
     ImpostaIngresso();
     return true;
 }
 
+void PrendiFlusso(Postazione &postazione)
+{
+    if (postazione.schermo || postazione.schermoErrori)
+        LeggiVoce(postazione);
+    posix.terminale = postazione.schermoErrori ? STDERR_FILENO : postazione.schermo ? STDOUT_FILENO : -1;
+    ApriPipe();
+    IntercettaSegnali(true);
+}
+
+void PreparaResa(Canale canale, std::string_view resa)
+{
+    // Never half a sequence: what does not fit is left out whole.
+    posix.lunghezzaResa = 0;
+    posix.descrittoreResa = Descrittore(canale);
+    if (resa.size() <= sizeof posix.resa)
+        posix.lunghezzaResa = resa.copy(posix.resa, sizeof posix.resa);
+}
+
 unsigned long RendiConsole(std::string_view ultimo)
 {
-    // In the background the terminal is someone else's: left alone.
-    if (posix.terminaleUscita && !InPrimoPiano())
-        return 0;
-    std::string testo(ultimo);
     const bool rendi = !posix.resaFatta;
     posix.resaFatta = true;
-    if (rendi && posix.terminaleUscita)
+    // In the background the terminal is someone else's: left alone.
+    if (posix.terminale >= 0 && !InPrimoPiano())
+        return 0;
+    std::string testo(ultimo);
+    if (rendi && posix.descrittoreResa == STDOUT_FILENO)
         testo.append(posix.resa, posix.lunghezzaResa);
-    const unsigned long errore = ScriviConsole(testo);
+    unsigned long errore = ScriviConsole(Canale::uscita, testo);
+    if (rendi && posix.descrittoreResa != STDOUT_FILENO && posix.lunghezzaResa > 0 && errore == 0)
+        errore = ScriviConsole(Canale::errori, std::string_view(posix.resa, posix.lunghezzaResa));
     if (rendi && posix.terminaleIngresso)
         tcsetattr(STDIN_FILENO, TCSANOW, &posix.impostazioni);
     return errore;
 }
 
-unsigned long ScriviConsole(std::string_view bytes)
+unsigned long ScriviConsole(Canale canale, std::string_view bytes)
 {
+    // A screen or a progress line is drawn only in the foreground: from the
+    // background it would land on the shell's.
+    if ((canale == Canale::progresso || (posix.schermo && canale == Canale::uscita)) && !InPrimoPiano())
+        return 0;
+    const int descrittore = Descrittore(canale);
     // Everything, waiting while a non-blocking descriptor is full.
     while (!bytes.empty()) {
-        const ssize_t scritti = write(posix.uscita, bytes.data(), bytes.size());
+        const ssize_t scritti = write(descrittore, bytes.data(), bytes.size());
         if (scritti >= 0) {
             bytes.remove_prefix(static_cast<std::size_t>(scritti));
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd pronto{posix.uscita, POLLOUT, 0};
+            pollfd pronto{descrittore, POLLOUT, 0};
             poll(&pronto, 1, -1);
         } else if (errno != EINTR) {
             return static_cast<unsigned long>(errno);
+        } else if (posix.schermo && canale == Canale::uscita && !InPrimoPiano()) {
+            return 0; // cut by the signal that stops a write from the background: drawn again once back
         }
     }
     return 0;
 }
 
 unsigned long ScriviRiquadro(const Riquadro &) { return 0; } // a terminal takes sequences
+
+void DimensionaConsole(int, int) {} // a terminal is asked in its own sequences
 
 Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 {
@@ -326,19 +408,14 @@ void AnnunciaConsole(std::string_view, std::string_view) {} // a terminal's scre
 
 void SuonaConsole(int, int) {} // the bell goes with the update
 
-bool ScartaConsole()
+void ScartaConsole()
 {
     if (posix.terminaleIngresso)
         tcflush(STDIN_FILENO, TCIFLUSH);
-    return false;
-}
-
-// Standard error is unbuffered: the line is out before an _exit.
-void AvvisaConsole(std::string_view riga)
-{
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(riga.size()), riga.data());
 }
 
 std::string MotivoConsole(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }
 
 void EsciConsole(int stato) { _exit(stato); }
+
+void EsciInterrotta(int interruzione) { FinisciCon(interruzione); }

@@ -1,6 +1,6 @@
-#include "terminale/presenta.h"
+#include "presenta.h"
 
-#include "terminale/glifi.h"
+#include "glifi.h"
 
 #include <algorithm>
 
@@ -42,28 +42,28 @@ void Numero(std::string &uscita, int n)
 
 // Moves the terminal's cursor to (r, c) by the shortest of the moves the
 // terminal has: to the first column, right on the same row, or anywhere.
-void Vai(Mostrato &mostrato, const Terminale &terminale, std::string &uscita, int r, int c)
+void Vai(Mostrato &mostrato, const Dialetto &dialetto, std::string &uscita, int r, int c)
 {
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore == c)
         return;
-    const std::string *mossa = &terminale.vai[static_cast<std::size_t>(r * colonneSchermo + c)];
+    const std::string *mossa = &dialetto.vai[static_cast<std::size_t>(r * colonneSchermo + c)];
     const auto meglio = [&mossa](const std::string &altra) {
         if (!altra.empty() && (mossa->empty() || altra.size() <= mossa->size()))
             mossa = &altra;
     };
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore >= 0 && c > mostrato.colonnaCursore)
-        meglio(terminale.avanti[static_cast<std::size_t>(c - mostrato.colonnaCursore)]);
+        meglio(dialetto.avanti[static_cast<std::size_t>(c - mostrato.colonnaCursore)]);
     if (mostrato.rigaCursore == r && c == 0)
-        meglio(terminale.aCapo);
+        meglio(dialetto.aCapo);
     uscita += *mossa;
     mostrato.rigaCursore = r;
     mostrato.colonnaCursore = c;
 }
 
 // The bytes of a move right by `n` cells on the same row.
-std::size_t CostoSalto(const Terminale &terminale, int n)
+std::size_t CostoSalto(const Dialetto &dialetto, int n)
 {
-    const std::string &avanti = terminale.avanti[static_cast<std::size_t>(n)];
+    const std::string &avanti = dialetto.avanti[static_cast<std::size_t>(n)];
     return avanti.empty() ? std::string::npos : avanti.size();
 }
 
@@ -73,34 +73,34 @@ const int inversi = -3;     // reverse video, where there are no colours
 // The colours an attribute shows in on this terminal: itself with sixteen
 // colours; with eight, the background's intensity gone (the foreground's
 // shows as bold); without colours, reverse video or the terminal's own.
-int Stile(int attributo, const Terminale &terminale, const Aspetto &aspetto)
+int Stile(int attributo, const Dialetto &dialetto, const Aspetto &aspetto)
 {
-    if (attributo < 0 || terminale.colori >= 16)
+    if (attributo < 0 || dialetto.colori >= 16)
         return attributo;
-    if (terminale.colori >= 8)
+    if (dialetto.colori >= 8)
         return attributo & 0x7F;
     return attributo < 256 && aspetto.inversi.test(static_cast<std::size_t>(attributo)) ? inversi : predefiniti;
 }
 
-void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Terminale &terminale, const Aspetto &aspetto)
+void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Dialetto &dialetto, const Aspetto &aspetto)
 {
-    const int stile = Stile(attributo, terminale, aspetto);
+    const int stile = Stile(attributo, dialetto, aspetto);
     if (mostrato.attributo == stile)
         return;
     const int primoPiano = stile & 0x0F;
     const int sfondo = (stile >> 4) & 0x0F;
     if (stile == inversi) {
-        uscita += terminale.inverso;
+        uscita += dialetto.inverso;
     } else if (stile < 0) {
-        uscita += terminale.predefiniti;
-    } else if (terminale.colori >= 16) {
-        AggiungiSgr(uscita, {terminale.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano))],
-                             terminale.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo))]});
+        uscita += dialetto.predefiniti;
+    } else if (dialetto.colori >= 16) {
+        AggiungiSgr(uscita, {dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano))],
+                             dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo))]});
     } else {
         // Bold for a bright foreground, reset with everything else for a normal one.
-        AggiungiSgr(uscita, {terminale.predefiniti, (primoPiano & 8) ? terminale.grassetto : "",
-                             terminale.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano & 7))],
-                             terminale.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo & 7))]});
+        AggiungiSgr(uscita, {dialetto.predefiniti, (primoPiano & 8) ? dialetto.grassetto : "",
+                             dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano & 7))],
+                             dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo & 7))]});
     }
     mostrato.attributo = stile;
 }
@@ -123,15 +123,15 @@ int PrimaDiversa(const Fila &fila, int da)
 
 // Whether rewriting the unchanged cells [da, a), already in the colours in
 // force, takes fewer bytes than jumping them.
-bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrato, const Terminale &terminale,
+bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrato, const Dialetto &dialetto,
                         const Aspetto &aspetto)
 {
-    const std::size_t salto = CostoSalto(terminale, a - da);
+    const std::size_t salto = CostoSalto(dialetto, a - da);
     std::size_t costo = 0;
     for (int c = da; c < a && costo < salto; ++c) {
-        if (Stile(fila.mostrate[c].attributo, terminale, aspetto) != mostrato.attributo)
+        if (Stile(fila.mostrate[c].attributo, dialetto, aspetto) != mostrato.attributo)
             return false;
-        costo += LunghezzaGlifo(fila.mostrate[c].byte, terminale.utf8);
+        costo += LunghezzaGlifo(fila.mostrate[c].byte, dialetto.utf8);
     }
     return costo < salto;
 }
@@ -140,7 +140,7 @@ bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrat
 const int bianchiDaCancellare = 8;
 
 // Brings a row of the terminal to the model's.
-void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &terminale, const Aspetto &aspetto,
+void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto, const Aspetto &aspetto,
                   std::string &uscita)
 {
     // The unchanged cells at the start are jumped; later unchanged runs are
@@ -151,36 +151,36 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Terminale &termina
             const int fine = PrimaDiversa(fila, c + 1);
             if (fine == colonneSchermo)
                 return;
-            if (!RiscrivereConviene(fila, c, fine, mostrato, terminale, aspetto)) {
+            if (!RiscrivereConviene(fila, c, fine, mostrato, dialetto, aspetto)) {
                 c = fine;
                 continue;
             }
         }
-        if (terminale.aCapoSubito && fila.r == righeSchermo - 1 && c == colonneSchermo - 1) {
+        if (dialetto.aCapoSubito && fila.r == righeSchermo - 1 && c == colonneSchermo - 1) {
             // Written, the cell would scroll the screen: left as the clear made it.
             fila.mostrate[c] = fila.volute[c];
             return;
         }
         if (mostrato.rigaCursore != fila.r || mostrato.colonnaCursore != c)
-            Vai(mostrato, terminale, uscita, fila.r, c);
+            Vai(mostrato, dialetto, uscita, fila.r, c);
         const Cella cella = fila.volute[c];
         if (cella.attributo != mostrato.attributo) // Colori maps it to this terminal's colours first
-            Colori(mostrato, uscita, cella.attributo, terminale, aspetto);
+            Colori(mostrato, uscita, cella.attributo, dialetto, aspetto);
         // A run of blanks in one colour: erased at once, the cursor stays.
         // Reverse video is no background an erase would paint.
-        if (cella.byte == ' ' && terminale.cancellaAColori && terminale.cancellaCaratteri &&
+        if (cella.byte == ' ' && dialetto.cancellaAColori && dialetto.cancellaCaratteri &&
             mostrato.attributo != inversi) {
             int fine = c + 1;
             while (fine < colonneSchermo && fila.volute[fine] == cella)
                 ++fine;
             if (fine - c >= bianchiDaCancellare) {
-                uscita += terminale.cancella[static_cast<std::size_t>(fine - c)];
+                uscita += dialetto.cancella[static_cast<std::size_t>(fine - c)];
                 std::fill(fila.mostrate + c, fila.mostrate + fine, cella);
                 c = fine;
                 continue;
             }
         }
-        AggiungiGlifo(uscita, cella.byte, terminale.utf8);
+        AggiungiGlifo(uscita, cella.byte, dialetto.utf8);
         fila.mostrate[c] = cella;
         ++c;
         // Past the last column the terminal may wrap or not.
@@ -241,6 +241,15 @@ std::array<std::string, 16> ColoriXterm(int base)
     return colori;
 }
 
+std::string MisureXterm(int colonne, int righe)
+{
+    std::string richiesta = "\x1b[8;";
+    Numero(richiesta, righe);
+    richiesta += ';';
+    Numero(richiesta, colonne);
+    return richiesta + 't';
+}
+
 void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti)
 {
     // The parameters of the SGR sequence being gathered; empty: none yet.
@@ -276,28 +285,28 @@ void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> pa
     chiudi();
 }
 
-Terminale TerminaleXterm256()
+Dialetto DialettoXterm256()
 {
-    Terminale terminale;
-    terminale.predefiniti = "\x1b(B\x1b[m";
-    terminale.inverso = "\x1b(B\x1b[0;7m";
-    terminale.mostraCursore = "\x1b[?12l\x1b[?25h";
-    terminale.schermoAlternativo = "\x1b[?1049h\x1b[22;0;0t";
-    terminale.schermoNormale = "\x1b[?1049l\x1b[23;0;0t";
+    Dialetto dialetto;
+    dialetto.predefiniti = "\x1b(B\x1b[m";
+    dialetto.inverso = "\x1b(B\x1b[0;7m";
+    dialetto.mostraCursore = "\x1b[?12l\x1b[?25h";
+    dialetto.schermoAlternativo = "\x1b[?1049h\x1b[22;0;0t";
+    dialetto.schermoNormale = "\x1b[?1049l\x1b[23;0;0t";
     for (int r = 0; r < righeSchermo; ++r) {
-        std::string &mossa = terminale.vai[static_cast<std::size_t>(r * colonneSchermo)];
+        std::string &mossa = dialetto.vai[static_cast<std::size_t>(r * colonneSchermo)];
         mossa.insert(mossa.size() - 1, ";1"); // its cup always names the column
     }
-    return terminale;
+    return dialetto;
 }
 
-std::string Restituzione(const Terminale &terminale)
+std::string Restituzione(const Dialetto &dialetto)
 {
-    std::string testo = terminale.predefiniti;
-    if (terminale.cursoreNascondibile)
-        testo += terminale.mostraCursore;
+    std::string testo = dialetto.predefiniti;
+    if (dialetto.cursoreNascondibile)
+        testo += dialetto.mostraCursore;
     // Without an alternate screen, the screen cleared for the shell.
-    return testo + (terminale.schermoNormale.empty() ? terminale.pulisci : terminale.schermoNormale);
+    return testo + (dialetto.schermoNormale.empty() ? dialetto.pulisci : dialetto.schermoNormale);
 }
 
 void Dimentica(Mostrato &mostrato)
@@ -308,11 +317,11 @@ void Dimentica(Mostrato &mostrato)
     mostrato.cursoreVisibile = -1;
 }
 
-void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &dialetto, const Aspetto &aspetto,
               Mostrato &mostrato, std::string &uscita)
 {
-    if (!cursoreVisibile && mostrato.cursoreVisibile != 0 && terminale.cursoreNascondibile) {
-        uscita += terminale.nascondiCursore;
+    if (!cursoreVisibile && mostrato.cursoreVisibile != 0 && dialetto.cursoreNascondibile) {
+        uscita += dialetto.nascondiCursore;
         mostrato.cursoreVisibile = 0;
     }
     if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
@@ -322,9 +331,9 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         // colours whatever the colours in force gets every cell sent.
         const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : predefiniti;
         mostrato.attributo = -2; // whatever it was, set it
-        Colori(mostrato, uscita, pulizia, terminale, aspetto);
-        uscita += terminale.pulisci;
-        const bool pulitaComeVoluta = terminale.cancellaAColori && Stile(pulizia, terminale, aspetto) != inversi;
+        Colori(mostrato, uscita, pulizia, dialetto, aspetto);
+        uscita += dialetto.pulisci;
+        const bool pulitaComeVoluta = dialetto.cancellaAColori && Stile(pulizia, dialetto, aspetto) != inversi;
         std::fill(&mostrato.celle[0][0], &mostrato.celle[0][0] + righeSchermo * colonneSchermo,
                   Cella{' ', pulitaComeVoluta ? pulizia : predefiniti});
         // Rows not written to since the model's clear are what the terminal now shows.
@@ -339,13 +348,13 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
         if (mostrato.vistaRiga[r] == voluta.scrittaRiga[r] && voluta.scrittaRiga[r] != 0)
             continue; // not written to since it was sent
         mostrato.vistaRiga[r] = voluta.scrittaRiga[r];
-        PresentaRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, terminale, aspetto, uscita);
+        PresentaRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, dialetto, aspetto, uscita);
     }
     if (cursoreVisibile) {
-        Vai(mostrato, terminale, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
+        Vai(mostrato, dialetto, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
             std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1));
-        if (mostrato.cursoreVisibile != 1 && terminale.cursoreNascondibile) {
-            uscita += terminale.mostraCursore;
+        if (mostrato.cursoreVisibile != 1 && dialetto.cursoreNascondibile) {
+            uscita += dialetto.mostraCursore;
             mostrato.cursoreVisibile = 1;
         }
     }
@@ -353,22 +362,13 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &term
 
 namespace {
 
-bool Cornice(char byte)
-{
-    for (char glifo :
-         {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx, giunzioneSx, giunzioneDx, lato, orizzontale})
-        if (byte == glifo)
-            return true;
-    return false;
-}
-
 // The text columns of row r, frame glyphs as blanks, trailing blanks gone.
 std::string Testo(const Griglia &voluta, int r, bool utf8, const Aspetto &aspetto)
 {
     std::string testo;
     for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c) {
         const char byte = voluta.celle[r][c].byte;
-        if (Cornice(byte))
+        if (aspetto.cornice.find(byte) != std::string::npos)
             testo += ' ';
         else
             AggiungiGlifo(testo, byte, utf8);
@@ -395,7 +395,7 @@ void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 }
 
 void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
-                   std::string &righe, std::string &avvisi)
+                   std::string &righe, std::string &allerte)
 {
     bool cambiate = false;
     for (int r = 0; r < righeSchermo; ++r) {
@@ -410,8 +410,8 @@ void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
         cambiate = true;
         righe += testo + "\n";
         for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c)
-            if (voluta.celle[r][c].byte != ' ' && voluta.celle[r][c].attributo == aspetto.attributoAvviso) {
-                avvisi += testo + "\n";
+            if (voluta.celle[r][c].byte != ' ' && voluta.celle[r][c].attributo == aspetto.attributoAllerta) {
+                allerte += testo + "\n";
                 break;
             }
     }
@@ -424,22 +424,55 @@ std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
 }
 
-std::string AvvisoTroppoPiccolo(const std::string &nome, int colonne, int righe, bool adattato)
+void PresentaLinea(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
+                   std::string &uscita)
 {
-    const std::string misure = std::to_string(colonne) + "x" + std::to_string(righe);
-    const std::string intero = nome + ": serve un terminale di almeno 80x27 (ora " + misure + ")";
-    if (!adattato)
-        return intero;
+    int attributo = predefiniti; // each line starts, and ends, in the terminal's own colours
+    for (int c = 0; c < quante; ++c) {
+        if (Stile(celle[c].attributo, dialetto, aspetto) != attributo) {
+            Mostrato colori;
+            colori.attributo = attributo;
+            Colori(colori, uscita, celle[c].attributo, dialetto, aspetto);
+            attributo = colori.attributo;
+        }
+        AggiungiGlifo(uscita, celle[c].byte, dialetto.utf8);
+    }
+    if (attributo != predefiniti)
+        uscita += dialetto.predefiniti;
+    uscita += '\n';
+}
+
+std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo)
+{
+    return aspetto.nome + ": " + std::string(testo);
+}
+
+namespace {
+
+// `modello` with the size in place of "{ora}".
+std::string ConMisure(const std::string &modello, int colonne, int righe)
+{
+    std::string testo = modello;
+    const std::size_t dove = testo.find("{ora}");
+    if (dove != std::string::npos)
+        testo.replace(dove, 5, std::to_string(colonne) + "x" + std::to_string(righe));
+    return testo;
+}
+
+} // namespace
+
+std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe)
+{
+    const std::string lunga = RigaMessaggio(aspetto, ConMisure(aspetto.troppoPiccolo, colonne, righe));
     // The longest of these that fits, saying how to quit if it can.
-    std::string avviso;
-    for (const std::string &testo :
-         {intero + "; Ctrl-C per uscire", "almeno 80x27, ora " + misure + "; Ctrl-C per uscire",
-          "almeno 80x27, ora " + misure}) {
-        avviso = testo;
-        if (static_cast<int>(avviso.size()) <= colonne)
+    const std::string breve = ConMisure(aspetto.troppoPiccoloBreve, colonne, righe);
+    std::string scelta;
+    for (const std::string &testo : {lunga + aspetto.comeUscire, breve + aspetto.comeUscire, breve}) {
+        scelta = testo;
+        if (static_cast<int>(scelta.size()) <= colonne)
             break;
     }
-    if (static_cast<int>(avviso.size()) > colonne)
-        avviso.resize(static_cast<std::size_t>(std::max(colonne, 0)));
-    return avviso;
+    if (static_cast<int>(scelta.size()) > colonne)
+        scelta.resize(static_cast<std::size_t>(std::max(colonne, 0)));
+    return scelta;
 }

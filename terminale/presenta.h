@@ -2,7 +2,7 @@
 // the escape sequences and text of one screen update, as bytes.
 #pragma once
 
-#include "terminale/griglia.h"
+#include "griglia.h"
 
 #include <array>
 #include <bitset>
@@ -24,7 +24,7 @@ struct Mostrato {
 };
 
 // The forms of the xterm dialect's moves, erases and colours, for every
-// value the screen needs (see Terminale).
+// value the screen needs (see Dialetto).
 std::vector<std::string> MosseXterm();
 std::vector<std::string> AvantiXterm();
 std::vector<std::string> CancellaXterm();
@@ -33,7 +33,7 @@ std::array<std::string, 16> ColoriXterm(int base);
 // What the terminal can do and the sequences it is sent; as constructed,
 // the xterm dialect that every terminal of the xterm family and the Windows
 // console read. A POSIX terminal's come from its terminfo entry.
-struct Terminale {
+struct Dialetto {
     bool utf8 = true;              // shows UTF-8; otherwise glyphs go out as ASCII stand-ins
     bool cancellaAColori = true;   // clears and erases in the colours in force (terminfo "bce")
     bool cancellaCaratteri = true; // erases a run of cells at once (ECH, terminfo "ech")
@@ -46,6 +46,11 @@ struct Terminale {
     // Writing the last column wraps at once ("am" without "xenl"): on the
     // last row that scrolls the screen, so its last cell is never written.
     bool aCapoSubito = false;
+    // Takes xterm's window operations, the request to resize among them
+    // (terminfo "XT", as tmux reads it).
+    bool finestraXterm = true;
+    int colonne = 0; // the size its entry declares ("cols", "lines"); 0 when none
+    int righe = 0;
 
     // The sequences, by what they do.
     std::string predefiniti = "\x1b[0m";            // its own colours, no attributes ("sgr0")
@@ -57,8 +62,8 @@ struct Terminale {
     std::string campanello = "\a";                  // "bel"
     std::string schermoAlternativo = "\x1b[?1049h"; // "smcup"; empty: none
     std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
-    std::string chiediMisure = "\x1b[8;27;80t";     // asks the window to grow to 80x27 (xterm's)
     std::string aCapo = "\r";                       // to the first column ("cr")
+    std::string cancellaSotto = "\x1b[J";           // blank from the cursor to the end of the screen ("ed")
     // Formatted once for every value the screen needs; an empty string: the
     // terminal has no such sequence.
     std::vector<std::string> vai = MosseXterm();         // to row r, column c: [r * colonneSchermo + c] ("cup")
@@ -72,48 +77,63 @@ struct Terminale {
 
 // The xterm-256color entry's sequences, as its terminfo formats them, for
 // a terminal that has no terminfo to read but is that one (xterm.js).
-Terminale TerminaleXterm256();
+Dialetto DialettoXterm256();
 
 // Appends the sequences `parti` in order, where two set attributes (SGR)
 // one after the other as one: "\x1b[91m" and "\x1b[104m" as "\x1b[91;104m".
 void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti);
 
-// What the caller's screen means where the presenter needs to know it.
+// xterm's request that the window be `colonne` x `righe`.
+std::string MisureXterm(int colonne, int righe);
+
+// What the caller's screen means where the library needs to know it, and
+// the caller's words for what the session tells.
 struct Aspetto {
     std::bitset<256> inversi; // attributes shown in reverse video where there are no colours
-    // Plain lines: the columns that hold text, and the prompt's row, which
-    // is printed before each read rather than with the other rows.
+    // Plain lines: the columns that hold text, the prompt's row, which is
+    // printed before each read rather than with the other rows, and the
+    // glyph bytes that show as blanks (a frame's).
     int primaColonna = 0;
     int colonne = colonneSchermo;
     int rigaPrompt = -1;
+    std::string cornice;
     // The input field: where it is, how wide, in which colours.
     int rigaCampo = -1;
     int colonnaCampo = 0;
     int larghezzaCampo = 0;
     int attributoCampo = 0;
-    int attributoAvviso = -1; // a row with text in these colours is a notice (an alert, to a screen reader)
-    std::string nome;         // the program's name, first in its messages
+    int attributoAllerta = -1; // a row with text in these colours is an alert, to a screen reader
+    // Messages: the program's name, first on each; what a read and a write
+    // that failed are called, before the system's reason; the line a
+    // console too small for the screen shows, in a long and a short form
+    // where "{ora}" stands for the size it has, and how to quit meanwhile.
+    std::string nome;
+    std::string erroreLettura;
+    std::string erroreScrittura;
+    std::string troppoPiccolo;
+    std::string troppoPiccoloBreve;
+    std::string comeUscire;
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
 // write count of each row when last printed) that hold text, in row order,
 // each as its text without trailing blanks on a line of its own; then
-// records them as printed. Frame glyphs show as blanks, other glyphs as
-// UTF-8 or ASCII. The prompt's row is left out.
+// records them as printed. The caller's frame glyphs show as blanks, other
+// glyphs as UTF-8 or ASCII. The prompt's row is left out.
 void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
                    std::string &uscita);
 // The same lines, for a screen reader: `righe` gets the rows written to
 // since `viste` (the prompt's row too, last, when any other changed), and
-// `avvisi` those among them that are notices.
+// `allerte` those among them that are notices.
 void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
-                   std::string &righe, std::string &avvisi);
+                   std::string &righe, std::string &allerte);
 // The prompt's row, as a line.
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 
 // What gives the terminal back after the program: its own colours, the
 // cursor shown, the alternate screen left, or without one the screen
 // cleared in its own colours, the cursor home.
-std::string Restituzione(const Terminale &terminale);
+std::string Restituzione(const Dialetto &dialetto);
 
 // Forgets what the terminal shows: the next update starts from a clear.
 void Dimentica(Mostrato &mostrato);
@@ -123,11 +143,19 @@ void Dimentica(Mostrato &mostrato);
 // the terminal now shows it: only the cells that differ, by the shortest
 // moves, blank runs erased at once where the terminal erases in the colours
 // in force.
-void Presenta(const Griglia &voluta, bool cursoreVisibile, const Terminale &terminale, const Aspetto &aspetto,
+void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &dialetto, const Aspetto &aspetto,
               Mostrato &mostrato, std::string &uscita);
 
-// What a terminal of `colonne` x `righe`, too small for the screen, is told:
-// the whole line (for standard error), or with `adattato` the longest of
-// its forms that fits the terminal's width, saying how to quit if it can,
-// cut if none does.
-std::string AvvisoTroppoPiccolo(const std::string &nome, int colonne, int righe, bool adattato);
+// Appends `quante` cells as a line of text in the terminal's colours (or
+// as the caller's attributes show without them), back to its own colours
+// at the end, and a newline.
+void PresentaLinea(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
+                   std::string &uscita);
+
+// A message: the program's name, then `testo`.
+std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo);
+
+// What a console of `colonne` x `righe`, too small for the screen, shows:
+// the longest of the forms that fits its width, saying how to quit if it
+// can, cut if none does.
+std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe);

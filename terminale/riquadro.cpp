@@ -1,6 +1,6 @@
-#include "terminale/riquadro.h"
+#include "riquadro.h"
 
-#include "terminale/glifi.h"
+#include "glifi.h"
 
 #include <algorithm>
 
@@ -79,7 +79,7 @@ void PresentaRiquadro(const Griglia &voluta, bool cursoreVisibile, int colonne, 
         riquadro.cursoreVisibile = mostrato.cursoreVisibile = visibile;
 }
 
-void RiquadroAvviso(std::string_view testo, int colonne, int righe, unsigned short attributo, Riquadro &riquadro)
+void RiquadroDiTesto(std::string_view testo, int colonne, int righe, unsigned short attributo, Riquadro &riquadro)
 {
     riquadro = Riquadro{};
     riquadro.cursoreVisibile = 0;

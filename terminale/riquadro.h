@@ -4,8 +4,8 @@
 // and where its cursor goes.
 #pragma once
 
-#include "terminale/griglia.h"
-#include "terminale/presenta.h"
+#include "griglia.h"
+#include "presenta.h"
 
 #include <string_view>
 #include <vector>
@@ -48,4 +48,4 @@ void PresentaRiquadro(const Griglia &voluta, bool cursoreVisibile, int colonne, 
 // The whole window of `colonne` x `righe` blank in `attributo`, with `testo`
 // (ASCII) from the top left corner, cut at the window's width; the cursor
 // hidden.
-void RiquadroAvviso(std::string_view testo, int colonne, int righe, unsigned short attributo, Riquadro &riquadro);
+void RiquadroDiTesto(std::string_view testo, int colonne, int righe, unsigned short attributo, Riquadro &riquadro);

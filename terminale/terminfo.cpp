@@ -1,6 +1,8 @@
-#include "terminale/terminfo.h"
+#include "terminfo.h"
 
 #include <term.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,33 +46,34 @@ std::string Formatta(const std::string &capacita, int primo, int secondo)
 }
 
 // The terminal's sequences, as its entry formats them.
-void Sequenze(Terminale &terminale)
+void Sequenze(Dialetto &dialetto)
 {
-    terminale.predefiniti = Formatta(Stringa("sgr0"));
-    terminale.grassetto = Formatta(Stringa("bold"));
-    terminale.inverso.clear();
-    AggiungiSgr(terminale.inverso, {terminale.predefiniti, Formatta(Stringa("rev"))});
-    terminale.nascondiCursore = Formatta(Stringa("civis"));
-    terminale.mostraCursore = Formatta(Stringa("cnorm"));
-    terminale.cursoreNascondibile = !terminale.nascondiCursore.empty() && !terminale.mostraCursore.empty();
-    terminale.pulisci = Formatta(Stringa("clear"));
-    terminale.campanello = Formatta(Stringa("bel"));
-    terminale.schermoAlternativo = Formatta(Stringa("smcup"));
-    terminale.schermoNormale = Formatta(Stringa("rmcup"));
-    if (terminale.schermoAlternativo.empty() || terminale.schermoNormale.empty())
-        terminale.schermoAlternativo = terminale.schermoNormale = "";
+    dialetto.predefiniti = Formatta(Stringa("sgr0"));
+    dialetto.grassetto = Formatta(Stringa("bold"));
+    dialetto.inverso.clear();
+    AggiungiSgr(dialetto.inverso, {dialetto.predefiniti, Formatta(Stringa("rev"))});
+    dialetto.nascondiCursore = Formatta(Stringa("civis"));
+    dialetto.mostraCursore = Formatta(Stringa("cnorm"));
+    dialetto.cursoreNascondibile = !dialetto.nascondiCursore.empty() && !dialetto.mostraCursore.empty();
+    dialetto.pulisci = Formatta(Stringa("clear"));
+    dialetto.campanello = Formatta(Stringa("bel"));
+    dialetto.schermoAlternativo = Formatta(Stringa("smcup"));
+    dialetto.schermoNormale = Formatta(Stringa("rmcup"));
+    if (dialetto.schermoAlternativo.empty() || dialetto.schermoNormale.empty())
+        dialetto.schermoAlternativo = dialetto.schermoNormale = "";
     const std::string aCapo = Formatta(Stringa("cr"));
-    terminale.aCapo = aCapo.empty() ? "\r" : aCapo;
+    dialetto.aCapo = aCapo.empty() ? "\r" : aCapo;
+    dialetto.cancellaSotto = Formatta(Stringa("ed"));
 
     const std::string cup = Stringa("cup");
     for (int r = 0; r < righeSchermo; ++r)
         for (int c = 0; c < colonneSchermo; ++c)
-            terminale.vai[static_cast<std::size_t>(r * colonneSchermo + c)] = Formatta(cup, r, c);
+            dialetto.vai[static_cast<std::size_t>(r * colonneSchermo + c)] = Formatta(cup, r, c);
     // Right by n: "cuf", or "cuf1" once, or n times where that is all it has.
     const std::string cuf = Stringa("cuf");
     const std::string cuf1 = Formatta(Stringa("cuf1"));
     for (int n = 1; n <= colonneSchermo; ++n) {
-        std::string &avanti = terminale.avanti[static_cast<std::size_t>(n)];
+        std::string &avanti = dialetto.avanti[static_cast<std::size_t>(n)];
         avanti = Formatta(cuf, n);
         if (!cuf1.empty() && (avanti.empty() || n == 1)) {
             std::string passi;
@@ -82,18 +85,18 @@ void Sequenze(Terminale &terminale)
     }
     const std::string ech = Stringa("ech");
     for (int n = 1; n <= colonneSchermo; ++n)
-        terminale.cancella[static_cast<std::size_t>(n)] = Formatta(ech, n);
-    terminale.cancellaCaratteri = !ech.empty();
+        dialetto.cancella[static_cast<std::size_t>(n)] = Formatta(ech, n);
+    dialetto.cancellaCaratteri = !ech.empty();
 
     const std::string setaf = Stringa("setaf");
     const std::string setab = Stringa("setab");
     const int colori = tigetnum("colors");
-    terminale.colori = setaf.empty() || setab.empty() ? 0 : colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
+    dialetto.colori = setaf.empty() || setab.empty() ? 0 : colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
     for (int n = 0; n < 16; ++n) {
         // Beyond the entry's colours, none.
-        const bool ha = n < terminale.colori;
-        terminale.primoPiano[static_cast<std::size_t>(n)] = ha ? Formatta(setaf, n) : "";
-        terminale.sfondo[static_cast<std::size_t>(n)] = ha ? Formatta(setab, n) : "";
+        const bool ha = n < dialetto.colori;
+        dialetto.primoPiano[static_cast<std::size_t>(n)] = ha ? Formatta(setaf, n) : "";
+        dialetto.sfondo[static_cast<std::size_t>(n)] = ha ? Formatta(setab, n) : "";
     }
 }
 
@@ -108,9 +111,12 @@ Capacita CapacitaDi(const char *term)
         return capacita;
     TERMINAL *voce = cur_term;
     capacita.indirizzabile = !Stringa("cup").empty();
-    capacita.terminale.cancellaAColori = tigetflag("bce") > 0;
-    capacita.terminale.aCapoSubito = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
-    Sequenze(capacita.terminale);
+    capacita.dialetto.cancellaAColori = tigetflag("bce") > 0;
+    capacita.dialetto.aCapoSubito = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    capacita.dialetto.finestraXterm = tigetflag("XT") > 0;
+    capacita.dialetto.colonne = std::max(tigetnum("cols"), 0);
+    capacita.dialetto.righe = std::max(tigetnum("lines"), 0);
+    Sequenze(capacita.dialetto);
     // Every key it declares (function keys, cursor keys, editing keys...),
     // but the mouse's: "kmous" is only the start of a report. A key's
     // sequence begins with Escape, or with its 8-bit forms CSI and SS3.

@@ -2,13 +2,13 @@
 // program needs it.
 #pragma once
 
-#include "terminale/presenta.h"
+#include "presenta.h"
 
 #include <string>
 #include <vector>
 
 struct Capacita {
-    Terminale terminale;            // for the presenter (its utf8 is the locale's, not set here)
+    Dialetto dialetto;              // for the presenter (its utf8 is the locale's, not set here)
     bool indirizzabile = true;      // moves the cursor to any cell ("cup"): without, plain lines
     std::vector<std::string> tasti; // the key sequences it declares that begin with Escape
 };

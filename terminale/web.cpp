@@ -3,9 +3,7 @@
 // pauses are awaited promises of the page (ASYNCIFY): a key wait ends on a
 // key or at its time limit, a pause is a sleep. The page (pagina.js) keeps
 // the keys typed and plays the tones.
-#include "terminale/web.h"
-
-#include "terminale/console.h"
+#include "piattaforma.h"
 
 #include <emscripten.h>
 
@@ -46,54 +44,67 @@ EM_JS(void, AvvisoPagina, (const char *testo, int quanti), {
 EM_JS(void, FinePagina, (), { Module.pagina.fine(); });
 
 // An update's lines and the notices among them, for the page's live regions.
-EM_JS(void, AnnunciaPagina, (const char *righe, int quanteRighe, const char *avvisi, int quantiAvvisi), {
-    Module.pagina.annuncia(UTF8ToString(righe, quanteRighe), UTF8ToString(avvisi, quantiAvvisi));
+EM_JS(void, AnnunciaPagina, (const char *righe, int quanteRighe, const char *allerte, int quanteAllerte), {
+    Module.pagina.annuncia(UTF8ToString(righe, quanteRighe), UTF8ToString(allerte, quanteAllerte));
 });
 // clang-format on
 
-} // namespace
+// Shows `testo` on the page, above the screen.
+void MessaggioSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(), static_cast<int>(testo.size())); }
 
-void AvvisoSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(), static_cast<int>(testo.size())); }
+} // namespace
 
 // The page's terminal is the program's alone: xterm.js, spoken to as the
 // POSIX program speaks to xterm-256color. There is nothing to take and
 // nothing to give back but the screen, which the page offers for a new
 // tournament once the program is done.
-Console TrovaConsole()
+Postazione TrovaConsole()
 {
-    Console console;
-    console.terminale = TerminaleXterm256();
-    console.schermo = true;
-    console.tastiera = true;
-    return console;
+    Postazione postazione;
+    postazione.dialetto = DialettoXterm256();
+    postazione.schermo = true;
+    postazione.tastiera = true;
+    return postazione;
 }
 
-bool MisuraConsole(int &, int &) { return false; } // the page fits the terminal to the screen
+std::vector<std::string> ArgomentiConsole(int, char **) { return {}; } // the page's come from its address
 
-bool PrendiConsole(Console &console)
+bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the terminal to the screen
+
+bool PrendiConsole(Postazione &postazione)
 {
-    console.modo = Modo::sequenze;
-    console.terminale.schermoAlternativo.clear(); // no earlier screen to keep
-    console.campanello = true;
-    console.annuncia = true;
+    postazione.modo = Modo::sequenze;
+    postazione.dialetto.schermoAlternativo.clear(); // no earlier screen to keep
+    postazione.campanello = true;
+    postazione.annuncia = true;
     return true;
 }
 
+void PrendiFlusso(Postazione &) {} // a page plays, and streams nothing
+
+void PreparaResa(Canale, std::string_view) {} // the terminal is the page's: nothing to give back
+
 unsigned long RendiConsole(std::string_view ultimo)
 {
-    ScriviConsole(ultimo);
+    ScriviConsole(Canale::uscita, ultimo);
     FinePagina();
     return 0;
 }
 
-unsigned long ScriviConsole(std::string_view bytes)
+unsigned long ScriviConsole(Canale canale, std::string_view bytes)
 {
-    if (!bytes.empty())
+    if (bytes.empty())
+        return 0;
+    if (canale == Canale::uscita)
         ScriviPagina(bytes.data(), static_cast<int>(bytes.size()));
+    else
+        MessaggioSullaPagina(std::string(bytes.substr(0, bytes.find_last_not_of('\n') + 1)));
     return 0;
 }
 
 unsigned long ScriviRiquadro(const Riquadro &) { return 0; }
+
+void DimensionaConsole(int, int) {}
 
 Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 {
@@ -109,21 +120,17 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     return attesa;
 }
 
-void AnnunciaConsole(std::string_view righe, std::string_view avvisi)
+void AnnunciaConsole(std::string_view righe, std::string_view allerte)
 {
-    AnnunciaPagina(righe.data(), static_cast<int>(righe.size()), avvisi.data(), static_cast<int>(avvisi.size()));
+    AnnunciaPagina(righe.data(), static_cast<int>(righe.size()), allerte.data(), static_cast<int>(allerte.size()));
 }
 
 void SuonaConsole(int hertz, int millisecondi) { SuonaTono(hertz, millisecondi); }
 
-bool ScartaConsole()
-{
-    ScartaTastiPagina();
-    return false;
-}
-
-void AvvisaConsole(std::string_view riga) { AvvisoSullaPagina(std::string(riga)); }
+void ScartaConsole() { ScartaTastiPagina(); }
 
 std::string MotivoConsole(unsigned long) { return {}; }
 
 void EsciConsole(int stato) { emscripten_force_exit(stato); }
+
+void EsciInterrotta(int) { EsciConsole(130); }

@@ -7,9 +7,9 @@
 // is seen in the one place it waits, and the console is given back on every
 // way out, Ctrl-C and closing the window included. Output that is not a
 // console gets plain lines of text, in UTF-8.
-#include "terminale/windows.h"
+#include "windows_prove.h"
 
-#include "terminale/console.h"
+#include "piattaforma.h"
 
 #include <windows.h>
 
@@ -38,10 +38,10 @@ struct StatoWindows {
     DWORD modoUscita = 0;                   // the consoles' modes as found
     DWORD modoIngresso = 0;
     CONSOLE_CURSOR_INFO cursore{}; // our own buffer's cursor, as created
-    int colonne = 0;               // the window's size when last measured
-    int righe = 0;
-    unsigned long chiamate = 0; // calls that wrote
-    std::wstring ultimoTesto;   // the text the last of them sent
+    std::wstring resa; // what gives the console back (PreparaResa), for the VT path and the alternate screen
+    HANDLE interruzione = nullptr; // a stream: set by Ctrl-C, Ctrl-Break or the closing of the window
+    unsigned long chiamate = 0;    // calls that wrote
+    std::wstring ultimoTesto;      // the text the last of them sent
 };
 
 // What the main thread shares with the console handler's.
@@ -49,6 +49,7 @@ struct Condivisa {
     std::timed_mutex sezione;        // held while the console is taken, written to or given back
     std::atomic<bool> tenuta{false}; // the console is ours: its handles and modes stay as they are until given back
     std::atomic<bool> fine{false};   // Ctrl-C, Ctrl-Break or the closing of the window is ending the program
+    std::atomic<bool> flusso{false}; // a stream: Ctrl-C and its kin only ask it to stop
 };
 
 // What the tests make the console do.
@@ -63,9 +64,6 @@ StatoWindows w;
 Condivisa condivisa;
 Prove prove;
 
-// How often the wait looks at the window's size: a change of the window
-// alone comes as no event.
-const DWORD sguardoFinestra = 250;
 // The console handler's limits, well within the five seconds the system
 // gives it when the window closes: for an update being written to finish,
 // and for the text that gives the console back.
@@ -74,11 +72,11 @@ const DWORD attesaResa = 2000;
 
 // A console with virtual-terminal processing speaks xterm's dialect; its
 // window is sized by the user, never asked to grow.
-Terminale Xterm()
+Dialetto Xterm()
 {
-    Terminale terminale;
-    terminale.chiediMisure.clear();
-    return terminale;
+    Dialetto dialetto;
+    dialetto.finestraXterm = false;
+    return dialetto;
 }
 
 // A call the tests made fail: true, with the error the call leaves.
@@ -127,7 +125,7 @@ std::string Utf8(std::wstring_view testo)
     return stretto;
 }
 
-// Text to a console; 0, or the error of the call that failed.
+// Text to a postazione; 0, or the error of the call that failed.
 DWORD ScriviTesto(HANDLE dove, std::wstring_view testo)
 {
     while (!testo.empty()) {
@@ -219,19 +217,28 @@ std::wstring Motivo(DWORD errore)
     return motivo.empty() ? L"errore " + std::to_wstring(errore) : motivo;
 }
 
-// A line on standard error: UTF-16 to a console, elsewhere UTF-8 with CRLF.
-void Avvisa(const std::wstring &riga)
+// Text on standard error: UTF-16 to a console, elsewhere UTF-8 with CRLF.
+DWORD ScriviErrori(std::string_view testo)
 {
     const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
     DWORD modoErrori = 0;
-    DWORD scritti = 0;
-    if (GetConsoleMode(errori, &modoErrori)) {
-        const std::wstring testo = riga + L"\n";
-        WriteConsoleW(errori, testo.data(), static_cast<DWORD>(testo.size()), &scritti, nullptr);
-    } else {
-        const std::string testo = Utf8(riga) + "\r\n";
-        WriteFile(errori, testo.data(), static_cast<DWORD>(testo.size()), &scritti, nullptr);
+    if (GetConsoleMode(errori, &modoErrori))
+        return ScriviTesto(errori, Utf16(testo));
+    std::string righe;
+    for (char byte : testo) {
+        if (byte == '\n')
+            righe += '\r';
+        righe += byte;
     }
+    while (!righe.empty()) {
+        DWORD scritti = 0;
+        if (!WriteFile(errori, righe.data(), static_cast<DWORD>(righe.size()), &scritti, nullptr))
+            return GetLastError();
+        if (scritti == 0)
+            return ERROR_WRITE_FAULT;
+        righe.erase(0, scritti);
+    }
+    return 0;
 }
 // Plain lines: to a console as they are, to a file or pipe with CRLF.
 DWORD InviaRighe(std::string_view testo)
@@ -268,16 +275,15 @@ DWORD Resa(std::string_view ultimo, DWORD (*scrivi)(HANDLE, std::wstring_view))
         if (primo == 0)
             primo = errore;
     };
-    const std::wstring resa = Utf16(Restituzione(Xterm()));
     if (w.modo == Modo::sequenze) {
-        annota(scrivi(w.uscita, Utf16(ultimo) + resa));
+        annota(scrivi(w.uscita, Utf16(ultimo) + w.resa));
         if (Guastata(Chiamata::resaUscita) || !SetConsoleMode(w.uscita, w.modoUscita))
             annota(GetLastError());
     } else if (w.modo == Modo::celle) {
         if (Guastata(Chiamata::resaBuffer) || !SetConsoleActiveScreenBuffer(w.attivo))
             annota(GetLastError());
         if (w.alternato)
-            annota(scrivi(w.attivo, resa));
+            annota(scrivi(w.attivo, w.resa));
     }
     if (w.tastiera && (Guastata(Chiamata::resaIngresso) || !SetConsoleMode(w.ingresso, w.modoIngresso)))
         annota(GetLastError());
@@ -337,16 +343,13 @@ int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
     return scritti;
 }
 
-// Whether the window's size differs from when it was last measured. An
-// event that tells of a size may bring none that is new (the console sends
-// one when the alternate screen is entered): only a new one repaints.
-bool FinestraCambiata()
+// Whether a size event is among `eventi`.
+bool Ridimensionata(const INPUT_RECORD *eventi, DWORD numero)
 {
-    const int colonne = w.colonne;
-    const int righe = w.righe;
-    int adesso = 0;
-    int adesse = 0;
-    return MisuraConsole(adesso, adesse) && (adesso != colonne || adesse != righe);
+    for (DWORD n = 0; n < numero; ++n)
+        if (eventi[n].EventType == WINDOW_BUFFER_SIZE_EVENT)
+            return true;
+    return false;
 }
 
 [[noreturn]] void Termina();
@@ -434,7 +437,17 @@ DWORD TestoDalGestore(HANDLE dove, std::wstring_view testo)
     ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-BOOL WINAPI AllaFine(DWORD) { Termina(); }
+BOOL WINAPI AllaFine(DWORD)
+{
+    if (condivisa.flusso) {
+        // A stream stops, prints what it has and ends with Ctrl-C's status
+        // itself: this thread waits for that, within the system's time.
+        SetEvent(w.interruzione);
+        for (;;)
+            Sleep(INFINITE);
+    }
+    Termina();
+}
 
 // What the console does with virtual-terminal sequences, tried on a screen
 // buffer of our own that is never shown.
@@ -477,7 +490,7 @@ void Dimensiona(HANDLE buffer)
 // The cells path: our own screen buffer made active, with a handle of its
 // own on the one active before (standard output may stand for whichever
 // buffer is active: it does under Wine). False when there is none to be had.
-bool PrendiBuffer(Sequenze sequenze, Console &console)
+bool PrendiBuffer(Sequenze sequenze, Postazione &postazione)
 {
     w.attivo = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
@@ -490,21 +503,21 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
     // back. The sequence goes while the buffer it lands in is shown.
     const HWND finestra = GetConsoleWindow();
     w.alternato = sequenze == Sequenze::testo && !(finestra && IsWindowVisible(finestra));
-    const Terminale terminale = Xterm();
+    const Dialetto &dialetto = postazione.dialetto;
     if (w.attivo != INVALID_HANDLE_VALUE && w.proprio != INVALID_HANDLE_VALUE) {
         Dimensiona(w.proprio);
         if (w.alternato)
-            if (const DWORD errore = InviaTesto(w.attivo, Utf16(terminale.schermoAlternativo))) {
-                console.erroreUscita = errore;
+            if (const DWORD errore = InviaTesto(w.attivo, Utf16(dialetto.schermoAlternativo))) {
+                postazione.erroreUscita = errore;
                 return false;
             }
         if (SetConsoleActiveScreenBuffer(w.proprio)) {
             CONSOLE_SCREEN_BUFFER_INFO info;
-            console.coloriPropri = GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
+            postazione.coloriPropri = GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
             return true;
         }
         if (w.alternato)
-            InviaTesto(w.attivo, Utf16(Restituzione(terminale)));
+            InviaTesto(w.attivo, Utf16(Restituzione(dialetto)));
     }
     if (w.attivo != INVALID_HANDLE_VALUE)
         CloseHandle(w.attivo);
@@ -517,7 +530,7 @@ bool PrendiBuffer(Sequenze sequenze, Console &console)
 
 } // namespace
 
-std::vector<std::string> ArgomentiWindows()
+std::vector<std::string> ArgomentiConsole(int, char **)
 {
     int numero = 0;
     wchar_t **argomenti = CommandLineToArgvW(GetCommandLineW(), &numero);
@@ -544,44 +557,49 @@ std::wstring UltimoTesto() { return w.ultimoTesto; }
 
 void FineDallaConsole(unsigned long evento) { AllaFine(evento); }
 
-Console TrovaConsole()
+Postazione TrovaConsole()
 {
     const auto blocco = Blocca();
     const unsigned long chiamate = w.chiamate;
     w = StatoWindows{};
     w.chiamate = chiamate;
     condivisa.tenuta = false;
-    Console console;
-    console.terminale = Xterm();
+    Postazione postazione;
+    postazione.dialetto = Xterm();
     w.uscita = GetStdHandle(STD_OUTPUT_HANDLE);
     w.ingresso = GetStdHandle(STD_INPUT_HANDLE);
     if (w.uscita == nullptr || w.uscita == INVALID_HANDLE_VALUE) {
-        console.erroreUscita = ERROR_INVALID_HANDLE;
-        return console;
+        postazione.erroreUscita = ERROR_INVALID_HANDLE;
+        return postazione;
     }
     // Ctrl-C and Ctrl-Break end the program as the system's own handler
     // would, with the console given back first when it is ours.
     SetConsoleCtrlHandler(AllaFine, TRUE);
     w.suConsole = GetConsoleMode(w.uscita, &w.modoUscita) != 0;
-    console.schermo = w.suConsole;
+    postazione.schermo = w.suConsole;
+    DWORD modoErrori = 0;
+    postazione.schermoErrori = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modoErrori) != 0;
     // A console shows every glyph through WriteConsoleW; a file or a pipe
     // gets UTF-8, the bytes of a Linux program under a UTF-8 locale.
-    console.terminale.utf8 = true;
-    console.tastiera = GetConsoleMode(w.ingresso, &w.modoIngresso) != 0;
-    return console;
+    postazione.dialetto.utf8 = true;
+    postazione.tastiera = GetConsoleMode(w.ingresso, &w.modoIngresso) != 0;
+    return postazione;
 }
 
-bool MisuraConsole(int &colonne, int &righe)
+bool MisuraConsole(Canale canale, int &colonne, int &righe)
 {
+    const HANDLE buffer = canale != Canale::uscita ? GetStdHandle(STD_ERROR_HANDLE)
+                          : w.modo == Modo::celle  ? w.proprio
+                                                   : w.uscita;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(w.modo == Modo::celle ? w.proprio : w.uscita, &info))
+    if (!GetConsoleScreenBufferInfo(buffer, &info))
         return false;
-    colonne = w.colonne = info.srWindow.Right - info.srWindow.Left + 1;
-    righe = w.righe = info.srWindow.Bottom - info.srWindow.Top + 1;
+    colonne = info.srWindow.Right - info.srWindow.Left + 1;
+    righe = info.srWindow.Bottom - info.srWindow.Top + 1;
     return true;
 }
 
-bool PrendiConsole(Console &console)
+bool PrendiConsole(Postazione &postazione)
 {
     const auto blocco = Blocca();
     const Sequenze sequenze = prove.sequenze ? *prove.sequenze : ProvaSequenze();
@@ -589,33 +607,31 @@ bool PrendiConsole(Console &console)
     const DWORD modoSequenze =
         ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
     if (sequenze == Sequenze::lette && SetConsoleMode(w.uscita, modoSequenze))
-        console.modo = Modo::sequenze;
-    else if (PrendiBuffer(sequenze, console))
-        console.modo = Modo::celle;
+        postazione.modo = Modo::sequenze;
+    else if (PrendiBuffer(sequenze, postazione))
+        postazione.modo = Modo::celle;
     else
         return false;
-    w.modo = console.modo;
+    w.modo = postazione.modo;
     // Taken: whatever fails from here on, the console is given back.
     DWORD errore = 0;
     if (w.modo == Modo::celle) {
         if (Guastata(Chiamata::cursore) || !GetConsoleCursorInfo(w.proprio, &w.cursore))
             errore = GetLastError();
-        console.cursoreVisibile = w.cursore.bVisible ? 1 : 0;
+        postazione.cursoreVisibile = w.cursore.bVisible ? 1 : 0;
     }
     // No line input and no echo; Ctrl-C still ends the program; changes of
     // the window's size come as events.
-    if (errore == 0 && console.tastiera) {
+    if (errore == 0 && postazione.tastiera) {
         if (Guastata(Chiamata::modoIngresso) ||
             !SetConsoleMode(w.ingresso, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT))
             errore = GetLastError();
         else
             w.tastiera = true;
     }
-    int colonne = 0;
-    int righe = 0;
-    MisuraConsole(colonne, righe);
-    condivisa.tenuta = true; // last: the handler reads what was set above
-    console.erroreUscita = errore;
+    postazione.guardaFinestra = true; // a change of the window alone comes as no event
+    condivisa.tenuta = true;          // last: the handler reads what was set above
+    postazione.erroreUscita = errore;
     return true;
 }
 
@@ -632,8 +648,10 @@ unsigned long RendiConsole(std::string_view ultimo)
     return errore;
 }
 
-unsigned long ScriviConsole(std::string_view bytes)
+unsigned long ScriviConsole(Canale canale, std::string_view bytes)
 {
+    if (canale != Canale::uscita)
+        return ScriviErrori(bytes);
     const auto blocco = Blocca();
     return Invia(bytes);
 }
@@ -644,62 +662,77 @@ unsigned long ScriviRiquadro(const Riquadro &riquadro)
     return InviaCelle(riquadro);
 }
 
+void DimensionaConsole(int colonne, int righe)
+{
+    if (w.modo != Modo::celle)
+        return;
+    // As large as asked where the display has room; never larger than the buffer.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(w.proprio, &info))
+        return;
+    const COORD massime = GetLargestConsoleWindowSize(w.proprio);
+    if (massime.X <= 0 || massime.Y <= 0)
+        return;
+    const SMALL_RECT finestra{0, 0, static_cast<SHORT>(std::min<int>({colonne, massime.X, info.dwSize.X}) - 1),
+                              static_cast<SHORT>(std::min<int>({righe, massime.Y, info.dwSize.Y}) - 1)};
+    SetConsoleWindowInfo(w.proprio, TRUE, &finestra);
+}
+
+void PrendiFlusso(Postazione &postazione)
+{
+    // No colours, no sequences: a console may not read them.
+    postazione.dialetto.colori = 0;
+    postazione.dialetto.cancellaSotto.clear();
+    w.interruzione = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    condivisa.flusso = w.interruzione != nullptr;
+}
+
+void PreparaResa(Canale, std::string_view resa) { w.resa = Utf16(resa); }
+
 Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     Attesa attesa;
     if (ingresso && !w.tastiera)
         return LeggiFile(dove, quanti);
-    const ULONGLONG scadenza = GetTickCount64() + static_cast<ULONGLONG>(std::max(millisecondi, 0));
-    for (;;) {
-        DWORD limite = INFINITE;
-        if (millisecondi >= 0) {
-            const ULONGLONG adesso = GetTickCount64();
-            limite = adesso >= scadenza ? 0 : static_cast<DWORD>(scadenza - adesso);
-        }
-        // While the console is ours its window is looked at every so often:
-        // a change of the window alone comes as no event.
-        const bool tenuta = condivisa.tenuta;
-        const DWORD tratto = tenuta ? std::min(limite, sguardoFinestra) : limite;
-        DWORD esito = WAIT_TIMEOUT;
-        if (ingresso)
-            esito = WaitForSingleObject(w.ingresso, tratto);
-        else
-            Sleep(tratto);
-        if (esito == WAIT_OBJECT_0) {
-            // No more events than their keys have room for.
-            INPUT_RECORD eventi[32];
-            const DWORD massimo = static_cast<DWORD>(std::clamp(quanti / 3, 1, 32));
-            DWORD letti = 0;
-            if (!ReadConsoleInputW(w.ingresso, eventi, massimo, &letti)) {
-                attesa.errore = GetLastError();
-                return attesa;
-            }
-            attesa.letti = Tasti(eventi, letti, dove, quanti);
-        } else if (esito != WAIT_TIMEOUT) {
+    const DWORD limite = millisecondi < 0 ? INFINITE : static_cast<DWORD>(millisecondi);
+    const HANDLE evento = ingresso ? w.ingresso : w.interruzione;
+    DWORD esito = WAIT_TIMEOUT;
+    if (evento)
+        esito = WaitForSingleObject(evento, limite);
+    else
+        Sleep(limite);
+    if (esito == WAIT_OBJECT_0 && !ingresso) {
+        attesa.interruzione = 1; // Ctrl-C, Ctrl-Break or the window closed
+        return attesa;
+    }
+    if (esito == WAIT_OBJECT_0) {
+        // No more events than their keys have room for.
+        INPUT_RECORD eventi[32];
+        const DWORD massimo = static_cast<DWORD>(std::clamp(quanti / 3, 1, 32));
+        DWORD letti = 0;
+        if (!ReadConsoleInputW(w.ingresso, eventi, massimo, &letti)) {
             attesa.errore = GetLastError();
             return attesa;
         }
-        // A new size, told by an event or not.
-        attesa.ridimensionata = tenuta && FinestraCambiata();
-        if (attesa.letti > 0 || attesa.ridimensionata)
-            return attesa;
-        if (esito == WAIT_TIMEOUT && tratto == limite) {
-            attesa.scaduta = true;
-            return attesa;
-        }
+        attesa.letti = Tasti(eventi, letti, dove, quanti);
+        attesa.ridimensionata = Ridimensionata(eventi, letti);
+    } else if (esito == WAIT_TIMEOUT) {
+        attesa.scaduta = true;
+    } else {
+        attesa.errore = GetLastError();
     }
+    return attesa;
 }
 
 void AnnunciaConsole(std::string_view, std::string_view) {} // a console's screen reader reads the console
 
 void SuonaConsole(int hertz, int millisecondi) { Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(millisecondi)); }
 
-bool ScartaConsole()
+void ScartaConsole()
 {
     if (!w.tastiera)
-        return false;
-    // The keys typed go; a new size, told among them or not, is still seen
-    // to.
+        return;
+    // The keys typed go; a new size among them the session measures.
     DWORD attesi = 0;
     while (GetNumberOfConsoleInputEvents(w.ingresso, &attesi) && attesi > 0) {
         INPUT_RECORD eventi[32];
@@ -707,12 +740,11 @@ bool ScartaConsole()
         if (!ReadConsoleInputW(w.ingresso, eventi, 32, &letti) || letti == 0)
             break;
     }
-    return FinestraCambiata();
 }
 
-void AvvisaConsole(std::string_view riga) { Avvisa(Utf16(riga)); }
-
 std::string MotivoConsole(unsigned long errore) { return Utf8(Motivo(static_cast<DWORD>(errore))); }
+
+void EsciInterrotta(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
 
 void EsciConsole(int stato)
 {

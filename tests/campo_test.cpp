@@ -143,7 +143,7 @@ TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
     memoria::tastiera = true;
     memoria::battute = {"12345678901234567890"};
     std::vector<std::string> campo;
-    memoria::alloSvuotamento = [&] { campo.push_back(memoria::Testo(23, 72, 6)); };
+    memoria::allAggiornamento = [&] { campo.push_back(memoria::Testo(23, 72, 6)); };
     std::string riga;
     EXPECT_FALSE(RigaDalCampo(riga));
     ASSERT_EQ(campo.size(), 2u);
@@ -156,7 +156,7 @@ TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
     EXPECT_TRUE(StessoSchermo(dopo, prima));
     for (int c = 72; c <= 77; ++c)
         EXPECT_EQ(memoria::schermo[23][c].attributo, colSchermo);
-    EXPECT_EQ(memoria::fuoriCornice, 0);
+    EXPECT_EQ(memoria::FuoriCornice(), 0);
 }
 
 TEST_F(Prova, CursorFollowsTheTextInTheField)
@@ -164,7 +164,7 @@ TEST_F(Prova, CursorFollowsTheTextInTheField)
     memoria::tastiera = true;
     memoria::battute = {"1", " ", "\x7f"};
     std::vector<int> colonne;
-    memoria::alloSvuotamento = [&] { colonne.push_back(memoria::colonnaCursore); };
+    memoria::allAggiornamento = [&] { colonne.push_back(memoria::colonnaCursore); };
     std::string riga;
     RigaDalCampo(riga);
     EXPECT_EQ(colonne, (std::vector<int>{72, 73, 74, 73}));
@@ -177,7 +177,7 @@ TEST_F(Prova, MenuBlanksTheFieldBeforeRunningTheLine)
     std::deque<int> gol(24, 0);
     scriptati::Usa(gol);
     std::string campoAlTitolo;
-    memoria::alloSvuotamento = [&] {
+    memoria::allAggiornamento = [&] {
         if (fatto1 && campoAlTitolo.empty())
             campoAlTitolo = memoria::Testo(23, 72, 6);
     };

@@ -6,10 +6,10 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
-#include "terminale/console.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"
-#include "terminale/windows.h"
+#include "terminale/piattaforma.h"
+#include "terminale/windows_prove.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +130,7 @@ protected:
         ASSERT_TRUE(GetConsoleMode(uscita, &modoUscita));
         Misure(colonneSchermo, righeSchermo);
         FlushConsoleInputBuffer(ingresso);
+        DichiaraAspetto(AspettoSchermo());
         AzzeraGriglia();
         Avvio(2026);
         gotoRC(23, 72);
@@ -301,9 +302,9 @@ TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
 {
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     Chiamate();
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 2u) << "the cells, the cursor placed";
     EXPECT_TRUE(MostraIlModello(true));
 
@@ -312,17 +313,17 @@ TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
     gotoRC(14, 3);
     Scrivi(iAccentata);
     gotoRC(23, 72);
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 1u) << "two rows changed, the cursor where it was";
     EXPECT_TRUE(MostraIlModello(true));
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 0u) << "nothing changed";
 
     Tono(600, 1);
     EXPECT_EQ(Chiamate(), 1u) << "the cursor hidden";
     EXPECT_TRUE(MostraIlModello(false));
     Scrivi('5');
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 3u) << "the cell, the cursor moved and shown";
     EXPECT_TRUE(MostraIlModello(true));
 
@@ -336,8 +337,8 @@ TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
 {
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
-    Svuota();
+    ASSERT_TRUE(ApriConsole(false));
+    Aggiorna();
     char letti[16];
 
     Misure(70, 20);
@@ -367,12 +368,12 @@ TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
 TEST_F(WindowsConsole, SequencesOneWriteAnUpdateOnTheAlternateScreen)
 {
     ConsoleSequenze(Sequenze::lette);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     DWORD modo = 0;
     GetConsoleMode(uscita, &modo);
     EXPECT_TRUE(modo & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     Chiamate();
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_EQ(UltimoTesto().substr(0, 8), L"\x1b[?1049h") << "on the alternate screen";
     EXPECT_NE(UltimoTesto().find(L"\u250C\u2500\u2500"), std::wstring::npos) << "the frame, in UTF-16";
@@ -380,10 +381,10 @@ TEST_F(WindowsConsole, SequencesOneWriteAnUpdateOnTheAlternateScreen)
     gotoRC(10, 40);
     Scrivi('x');
     gotoRC(23, 72);
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_NE(UltimoTesto().find(L"x"), std::wstring::npos);
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 0u) << "nothing changed";
     Tono(600, 1);
     EXPECT_EQ(Chiamate(), 1u);
@@ -404,10 +405,10 @@ TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
 {
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::testo);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_EQ(UltimoTesto(), L"\x1b[?1049h");
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 2u);
     EXPECT_TRUE(MostraIlModello(true));
     ChiudiConsole();
@@ -418,9 +419,9 @@ TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
 
 TEST_F(WindowsConsole, PlainLinesOneWriteAnUpdate)
 {
-    ASSERT_TRUE(ApriConsole(true, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(true));
     Chiamate();
-    Svuota();
+    Aggiorna();
     EXPECT_EQ(Chiamate(), 1u);
     const std::wstring righe = UltimoTesto();
     EXPECT_NE(righe.find(L"Torneo di Calcio"), std::wstring::npos);
@@ -440,7 +441,7 @@ TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
     Misure(80, 25); // a console's usual window
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     const HANDLE attivo = Apri(L"CONOUT$");
     CONSOLE_SCREEN_BUFFER_INFO info;
     ASSERT_TRUE(GetConsoleScreenBufferInfo(attivo, &info));
@@ -449,12 +450,12 @@ TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
     EXPECT_GE(info.dwSize.Y, righeSchermo);
     EXPECT_EQ(info.srWindow.Right - info.srWindow.Left + 1, colonneSchermo);
     EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, righeSchermo) << "the display has room for the screen";
-    Svuota();
+    Aggiorna();
     EXPECT_TRUE(MostraIlModello(true));
 
     // Made smaller: the line while the program waits for keys, and then
     // only Ctrl-D counts.
-    const std::string avviso = AvvisoTroppoPiccolo("torneo", 80, 25, true);
+    const std::string avviso = RigaTroppoPiccolo(AspettoSchermo(), 80, 25);
     const std::wstring linea(avviso.begin(), avviso.end());
     const auto mostraLaLinea = [&linea] { return Testo(Riga(0)).substr(0, linea.size()) == linea; };
     FlushConsoleInputBuffer(ingresso); // the events so far: what follows is the window's change alone
@@ -495,8 +496,8 @@ TEST_F(WindowsConsole, ASizeEventWithNoNewSizeRepaintsNothing)
     for (const Sequenze sequenze : {Sequenze::lette, Sequenze::rifiutate}) {
         SCOPED_TRACE(sequenze == Sequenze::lette ? "sequences" : "cells");
         ConsoleSequenze(sequenze);
-        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
-        Svuota();
+        ASSERT_TRUE(ApriConsole(false));
+        Aggiorna();
         Chiamate();
         const HANDLE attivo = Apri(L"CONOUT$");
         CONSOLE_SCREEN_BUFFER_INFO info;
@@ -523,7 +524,7 @@ TEST_F(WindowsConsole, WithoutAScreenBufferPlainLinesReadLineByLine)
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::rifiutate);
     GuastaChiamata(Chiamata::bufferProprio);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     EXPECT_FALSE(TastieraTerminale());
     Tasto(L'0', '0');
     Tasto(L'\r', VK_RETURN);
@@ -565,7 +566,7 @@ TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
         {"Alt 0233 on the numeric pad", {{L'\u00E9', VK_MENU, 0, false}}, "\xC3\xA9"},
     };
     ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+    ASSERT_TRUE(ApriConsole(false));
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         for (const Premuto &tasto : caso.tasti)
@@ -732,13 +733,14 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
     int terzo = 0;
     ASSERT_GE(std::sscanf(prova, "%7s %d %d %d", tipo, &primo, &secondo, &terzo), 2);
     const std::string quale = tipo;
+    DichiaraAspetto(AspettoSchermo());
     AzzeraGriglia();
     if (quale == "fine") {
         ConsoleSequenze(static_cast<Sequenze>(secondo));
-        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+        ASSERT_TRUE(ApriConsole(false));
         Avvio(2026);
         gotoRC(23, 72);
-        Svuota();
+        Aggiorna();
         static const DWORD evento = static_cast<DWORD>(primo);
         if (terzo) {
             // The handler once the program's next update is held.
@@ -753,7 +755,7 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
             }).detach();
             gotoRC(10, 40);
             Scrivi('x');
-            Svuota();
+            Aggiorna();
         }
         std::thread([] { FineDallaConsole(evento); }).detach();
         char tasti[16];
@@ -765,17 +767,17 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
     if (quale == "ctrlc") {
         ordine = static_cast<Ordine>(primo);
         LetturaConsole(LetturaInterrotta);
-        ASSERT_TRUE(ApriConsole(true, AspettoSchermo()));
+        ASSERT_TRUE(ApriConsole(true));
     } else {
         GuastaChiamata(static_cast<Chiamata>(primo));
         ConsoleSequenze(static_cast<Chiamata>(primo) == Chiamata::resaUscita ? Sequenze::lette : Sequenze::rifiutate);
-        ASSERT_TRUE(ApriConsole(false, AspettoSchermo()));
+        ASSERT_TRUE(ApriConsole(false));
     }
     Avvio(2026);
     if (quale == "ctrlc")
         Menu(Ingresso());
     else
-        Svuota();
+        Aggiorna();
     Uscita();
     ChiudiConsole();
     ExitProcess(0);

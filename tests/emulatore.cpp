@@ -99,17 +99,17 @@ int IndiceColore(int nibble)
     return rgb + ((nibble & 8) ? 8 : 0);
 }
 
-::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta,
-                                           const Terminale &terminale, bool cursore)
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, const Dialetto &dialetto,
+                                           bool cursore)
 {
     ::testing::AssertionResult esito = ::testing::AssertionSuccess();
     int differenze = 0;
     for (int r = 0; r < righeSchermo; ++r)
         for (int c = 0; c < colonneSchermo; ++c) {
             const Cella &attesa = voluta.celle[r][c];
-            const std::string_view glifo = Glifo(attesa.byte, terminale.utf8);
+            const std::string_view glifo = Glifo(attesa.byte, dialetto.utf8);
             const std::string testo = glifo.empty() ? std::string(1, attesa.byte) : std::string(glifo);
-            const bool otto = terminale.colori < 16;
+            const bool otto = dialetto.colori < 16;
             const int primoPiano = IndiceColore(attesa.attributo & (otto ? 0x07 : 0x0F));
             const int sfondo = IndiceColore((attesa.attributo >> 4) & (otto ? 0x07 : 0x0F));
             const bool grassetto = otto && (attesa.attributo & 0x08);

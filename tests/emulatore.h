@@ -45,9 +45,9 @@ private:
 // The terminal's colour index for a console attribute's nibble.
 int IndiceColore(int nibble);
 
-// The emulator shows exactly the model as `terminale` can show it: every
+// The emulator shows exactly the model as `dialetto` can show it: every
 // cell's glyph (UTF-8 or ASCII) and colours (with eight, a bright
 // foreground as bold and a bright background as its normal colour), and the
 // cursor at the model's cursor when `cursore` is set.
-::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta,
-                                           const Terminale &terminale, bool cursore);
+::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, const Dialetto &dialetto,
+                                           bool cursore);

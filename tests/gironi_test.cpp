@@ -132,7 +132,7 @@ TEST_F(GroupStage, ShowsRoundsPointsAndQualifiers)
     EXPECT_EQ(schermo[21], RigaInterna(std::string(7, ' ') + " ITALIA  in SEMIFINALE "));
     for (int r = 8; r <= 20; ++r)
         EXPECT_EQ(memoria::Attributi(r), std::vector<int>(80, colSchermo)) << "row " << r;
-    EXPECT_EQ(memoria::fuoriCornice, 0);
+    EXPECT_EQ(memoria::FuoriCornice(), 0);
 }
 
 TEST_F(GroupStage, AskedAgainShowsTheSameAndDrawsNothing)

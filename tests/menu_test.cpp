@@ -9,7 +9,7 @@ struct CasoMenu {
     const char *nome;
     const char *ingresso;
     bool fatto1, fatto2, fatto3;
-    int avvisi; // refusals shown
+    int allerte; // refusals shown
 };
 
 void PrintTo(const CasoMenu &caso, std::ostream *uscita) { *uscita << caso.nome; }
@@ -30,7 +30,7 @@ TEST_P(MenuLoop, RunsTheStagesOfEachNumberAndEnds)
     int toni = 0;
     for (const memoria::Suono &suono : memoria::suoni)
         toni += suono.tono ? 1 : 0;
-    EXPECT_EQ(toni, 2 * caso.avvisi);
+    EXPECT_EQ(toni, 2 * caso.allerte);
     EXPECT_EQ(scelta, 0);
 }
 
@@ -56,7 +56,7 @@ TEST_F(Prova, MenuWaitsAtTheInputCellInScreenColours)
     EXPECT_EQ(memoria::rigaCursore, 23);
     EXPECT_EQ(memoria::colonnaCursore, 72);
     EXPECT_EQ(memoria::attributo, colSchermo);
-    EXPECT_EQ(memoria::svuotamenti, 1);
+    EXPECT_EQ(memoria::aggiornamenti, 1);
 }
 
 } // namespace

@@ -16,17 +16,17 @@ protected:
     void Aggiorna(bool cursore)
     {
         std::string bytes;
-        Presenta(griglia, cursore, terminale, aspetto, mostrato, bytes);
+        Presenta(griglia, cursore, dialetto, aspetto, mostrato, bytes);
         emulatore->Ricevi(bytes);
         ++aggiornamenti;
-        EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, terminale, cursore)) << "after update " << aggiornamenti;
+        EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, dialetto, cursore)) << "after update " << aggiornamenti;
         EXPECT_EQ(emulatore->cursoreVisibile, cursore);
     }
 
     std::unique_ptr<Emulatore> emulatore = std::make_unique<Emulatore>();
     Mostrato mostrato;
     const Aspetto aspetto = AspettoSchermo();
-    Terminale terminale;
+    Dialetto dialetto;
     int aggiornamenti = 0;
 };
 
@@ -42,11 +42,11 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         mostrato = Mostrato{};
         // Terminals with and without UTF-8, erasing in the colours in force,
         // erase-characters, sixteen colours.
-        terminale.utf8 = seme % 3 != 0;
-        terminale.cancellaAColori = seme % 4 != 0;
-        terminale.cancellaCaratteri = seme % 5 != 0;
-        terminale.colori = seme % 2 == 0 ? 16 : 8;
-        memoria::alloSvuotamento = [&] {
+        dialetto.utf8 = seme % 3 != 0;
+        dialetto.cancellaAColori = seme % 4 != 0;
+        dialetto.cancellaCaratteri = seme % 5 != 0;
+        dialetto.colori = seme % 2 == 0 ? 16 : 8;
+        memoria::allAggiornamento = [&] {
             const unsigned evento = Caso()() % 10;
             if (evento == 0) { // resized: the terminal's content is gone
                 emulatore = std::make_unique<Emulatore>(20, 60);
@@ -70,7 +70,7 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 {
     Emulatore grande(30, 100);
     std::string bytes;
-    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
+    Presenta(griglia, true, Dialetto{}, aspetto, mostrato, bytes);
     grande.Ricevi(bytes);
     for (const auto &[r, c] : {std::pair{0, 0}, {0, 99}, {29, 0}, {29, 99}, {10, 79}, {27, 50}}) {
         EXPECT_EQ(grande.Leggi(r, c).sfondo, IndiceColore(0x9)) << r << ", " << c;
@@ -82,14 +82,14 @@ TEST_F(Presentation, FirstUpdateClearsTheWholeTerminalInTheScreenColours)
 TEST_F(Presentation, SendsNothingWhenNothingChanged)
 {
     std::string bytes;
-    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
+    Presenta(griglia, true, Dialetto{}, aspetto, mostrato, bytes);
     bytes.clear();
-    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
+    Presenta(griglia, true, Dialetto{}, aspetto, mostrato, bytes);
     EXPECT_EQ(bytes, "");
     gotoRC(10, 5);
     Scrivi("x");
     gotoRC(23, 72);
-    Presenta(griglia, true, Terminale{}, aspetto, mostrato, bytes);
+    Presenta(griglia, true, Dialetto{}, aspetto, mostrato, bytes);
     emulatore->Ricevi(bytes);
     EXPECT_LT(bytes.size(), 20u) << "one changed cell";
 }
@@ -104,10 +104,10 @@ TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
     std::vector<std::size_t> misure;
     const auto misura = [&](bool cursore) {
         std::string bytes;
-        Presenta(griglia, cursore, Terminale{}, aspetto, mostrato, bytes);
+        Presenta(griglia, cursore, Dialetto{}, aspetto, mostrato, bytes);
         misure.push_back(bytes.size());
     };
-    memoria::alloSvuotamento = [&] { misura(true); };
+    memoria::allAggiornamento = [&] { misura(true); };
     Menu(Ingresso());
     Uscita();
     misura(false);
@@ -121,7 +121,7 @@ TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
 TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
 {
     std::string bytes;
-    Presenta(griglia, true, Terminale{true, false}, aspetto, mostrato, bytes);
+    Presenta(griglia, true, Dialetto{true, false}, aspetto, mostrato, bytes);
     EXPECT_EQ(bytes.find("X"), std::string::npos) << "no erase-characters";
     // A terminal that clears in its own colours: as if the clear came in
     // default colours.
@@ -130,7 +130,7 @@ TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
     bytes.erase(pulizia, 4);
     emulatore->Ricevi("\x1b[0m\x1b[2J");
     emulatore->Ricevi(bytes);
-    EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, Terminale{}, true));
+    EXPECT_TRUE(MostraLaGriglia(*emulatore, griglia, Dialetto{}, true));
 }
 
 } // namespace

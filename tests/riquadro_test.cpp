@@ -4,7 +4,9 @@
 // and cover no more rows than changed.
 #include "terminale/riquadro.h"
 
+#include "menu.h"
 #include "terminale/campo.h"
+#include "terminale/glifi.h"
 #include "tests/partita_a_caso.h"
 #include "tests/prova.h"
 
@@ -131,7 +133,7 @@ TEST_F(ConsoleCells, EveryUpdateOfRandomGamesShowsTheModel)
         PartitaACaso(seme);
         finestra = seme % 3 == 0 ? Finestra(100, 30) : Finestra(colonneSchermo, righeSchermo);
         mostrato = Mostrato{};
-        memoria::alloSvuotamento = [&] {
+        memoria::allAggiornamento = [&] {
             if (Caso()() % 10 == 0) { // resized: what the window shows is unknown
                 finestra = Finestra(colonneSchermo + static_cast<int>(Caso()() % 3), righeSchermo + 1);
                 Dimentica(mostrato);
@@ -200,12 +202,12 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
         {41, 20, "almeno 80x27, ora 41x20"},
         {12, 5, "almeno 80x27"},
     };
+    const Aspetto aspetto = AspettoSchermo();
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(caso.colonne) + "x" + std::to_string(caso.righe));
-        EXPECT_EQ(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.riga);
+        EXPECT_EQ(RigaTroppoPiccolo(aspetto, caso.colonne, caso.righe), caso.riga);
         Riquadro riquadro;
-        RiquadroAvviso(AvvisoTroppoPiccolo("torneo", caso.colonne, caso.righe, true), caso.colonne, caso.righe, 0x07,
-                       riquadro);
+        RiquadroDiTesto(RigaTroppoPiccolo(aspetto, caso.colonne, caso.righe), caso.colonne, caso.righe, 0x07, riquadro);
         Finestra finestra(caso.colonne, caso.righe);
         finestra.Applica(riquadro);
         std::u16string testo;
@@ -218,7 +220,6 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
                 ASSERT_EQ(finestra.A(r, c), (CellaConsole{u' ', 0x07})) << r << ", " << c;
         EXPECT_FALSE(finestra.cursoreVisibile);
     }
-    EXPECT_EQ(AvvisoTroppoPiccolo("torneo", 12, 5, false), "torneo: serve un terminale di almeno 80x27 (ora 12x5)");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main screen as a person sees it when the program starts, and the
 // console it leaves behind.
+#include "terminale/glifi.h"
 #include "terminale/presenta.h"
 #include "tests/prova.h"
 
@@ -10,7 +11,7 @@ using MainScreen = Prova;
 TEST_F(MainScreen, ShowsEveryRowAsDrawn)
 {
     EXPECT_TRUE(StessoSchermo(Schermo(), SchermataAttesa()));
-    EXPECT_EQ(memoria::fuoriCornice, 0);
+    EXPECT_EQ(memoria::FuoriCornice(), 0);
 }
 
 TEST_F(MainScreen, ColoursEachRegion)
@@ -40,7 +41,6 @@ TEST_F(MainScreen, ExitLeavesAClearedConsoleInWhiteOnBlack)
 TEST(FillStrings, BlankRowKeepsBothSidesOfTheFrame)
 {
     memoria::Azzera();
-    PreparaStringhe();
     ASSERT_EQ(riga.size(), 76u);
     ASSERT_EQ(spazi, std::string(76, ' '));
     gotoRC(10, 0);
@@ -65,26 +65,29 @@ char32_t DaUtf8(std::string_view testo)
 }
 
 // The UTF-8 table (POSIX terminals) and the Unicode one (the Windows
-// console) show every glyph byte the same.
+// console) show every byte above ASCII as the same code page 437 glyph, and
+// without UTF-8 as one ASCII character.
 TEST(Glyphs, EveryByteShowsTheSameCharacterEverywhere)
 {
-    int conosciuti = 0;
     for (int valore = 0x80; valore <= 0xFF; ++valore) {
         const char byte = static_cast<char>(valore);
-        const std::string_view utf8 = Glifo(byte, true);
-        if (utf8 == "?") {
-            EXPECT_EQ(Unicode(byte), u'?') << std::hex << valore;
-            continue;
-        }
-        ++conosciuti;
-        EXPECT_EQ(DaUtf8(utf8), static_cast<char32_t>(Unicode(byte))) << std::hex << valore;
+        EXPECT_EQ(DaUtf8(Glifo(byte, true)), static_cast<char32_t>(Unicode(byte))) << std::hex << valore;
         const std::string_view ascii = Glifo(byte, false);
         EXPECT_TRUE(ascii.size() == 1 && static_cast<unsigned char>(ascii[0]) < 0x80) << std::hex << valore;
     }
-    EXPECT_EQ(conosciuti, 9);
-    for (char byte : {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx, giunzioneSx, giunzioneDx, lato,
-                      orizzontale, iAccentata})
-        EXPECT_NE(Glifo(byte, true), "?");
+    struct Caso {
+        char byte;
+        char16_t unicode;
+        char ascii;
+    };
+    for (const Caso caso :
+         {Caso{angoloAltoSx, u'\u250C', '+'}, Caso{angoloBassoDx, u'\u2518', '+'}, Caso{lato, u'\u2502', '|'},
+          Caso{orizzontale, u'\u2500', '-'}, Caso{iAccentata, u'\u00EC', 'i'}, Caso{'\xDF', u'\u2580', '#'},
+          Caso{'\xDB', u'\u2588', '#'}, Caso{'\xB0', u'\u2591', '.'}}) {
+        EXPECT_EQ(Unicode(caso.byte), caso.unicode);
+        EXPECT_EQ(Glifo(caso.byte, false), std::string(1, caso.ascii));
+    }
+    EXPECT_EQ(Glifo('a', true), "") << "ASCII stands for itself";
 }
 
 // Plain output: each row drawn once, as the text between the frame's sides.

@@ -3,15 +3,17 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
+#include "terminale/glifi.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace memoria {
 
 std::vector<Suono> suoni;
-int svuotamenti;
+int aggiornamenti;
 std::function<void()> alSuono;
-std::function<void()> alloSvuotamento;
+std::function<void()> allAggiornamento;
 bool tastiera;
 std::string tasti;
 std::deque<std::string> battute;
@@ -22,16 +24,16 @@ void Azzera()
 {
     AzzeraGriglia();
     suoni.clear();
-    svuotamenti = 0;
+    aggiornamenti = 0;
     alSuono = nullptr;
-    alloSvuotamento = nullptr;
+    allAggiornamento = nullptr;
     tastiera = false;
     tasti.clear();
     battute.clear();
     scarti = 0;
     ridisegni = 0;
     AzzeraIngresso();
-    DichiaraCampo(AspettoSchermo(), {});
+    DichiaraAspetto(AspettoSchermo());
 }
 
 std::string Testo(int r, int da, int quanti)
@@ -61,11 +63,27 @@ std::vector<int> Attributi(int r)
 
 using namespace memoria;
 
-bool ApriConsole(bool, const Aspetto &aspetto)
+// The session, in memory: every operation of sessione.h.
+
+namespace {
+
+Aspetto aspettoDichiarato;
+const std::vector<std::string> nessunTasto;
+
+} // namespace
+
+std::vector<std::string> ArgomentiProgramma(int argc, char **argv)
 {
-    DichiaraCampo(aspetto, {});
-    return true;
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
+
+void DichiaraAspetto(const Aspetto &aspetto) { aspettoDichiarato = aspetto; }
+
+const Aspetto &AspettoDichiarato() { return aspettoDichiarato; }
+
+void Messaggio(std::string_view, std::string_view) {}
+
+bool ApriConsole(bool) { return true; }
 
 void ChiudiConsole() {}
 
@@ -78,16 +96,18 @@ void Tono(int hertz, int millisecondi)
 
 void Pausa(int millisecondi) { suoni.push_back({false, 0, millisecondi}); }
 
-void Svuota()
+void Aggiorna()
 {
-    ++svuotamenti;
-    if (alloSvuotamento)
-        alloSvuotamento();
+    ++aggiornamenti;
+    if (allAggiornamento)
+        allAggiornamento();
 }
 
 void RidisegnaTutto() { ++ridisegni; }
 
 bool TastieraTerminale() { return tastiera; }
+
+const std::vector<std::string> &TastiDichiarati() { return nessunTasto; }
 
 int LeggiIngresso(char *dove, int quanti, int millisecondi)
 {
@@ -112,3 +132,18 @@ void ScartaIngresso()
     tasti.clear();
     ++scarti;
 }
+
+// A stream, which the game's tests never open.
+void ApriFlusso(bool) {}
+bool CelleFlusso(int) { return false; }
+bool ColoriFlusso() { return false; }
+void ScriviFlusso(std::string_view) {}
+void ScriviCelle(const Cella *, int) {}
+bool ProgressoFlusso() { return false; }
+int LarghezzaProgresso() { return 0; }
+void MostraProgresso(std::string_view) {}
+int AttendiFlusso(int) { return 0; }
+std::chrono::steady_clock::duration TempoFermo() { return {}; }
+void FineProgresso() {}
+void ChiudiFlusso() {}
+void TerminaInterrotta(int) { std::abort(); }

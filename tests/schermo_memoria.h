@@ -22,17 +22,21 @@ struct Suono {
 };
 
 inline Cella (&schermo)[righe][colonne] = griglia.celle;
-inline int &fuoriCornice = griglia.fuoriCornice; // characters written outside columns 1-78, rows 0-26
+// Characters written outside the frame's columns 1-78 and rows 0-26.
+inline int FuoriCornice()
+{
+    return griglia.fuoriGriglia + griglia.colonnaScritta[0] + griglia.colonnaScritta[colonne - 1];
+}
 inline int &rigaCursore = griglia.rigaCursore;
 inline int &colonnaCursore = griglia.colonnaCursore;
 inline int &attributo = griglia.attributo;
 
 extern std::vector<Suono> suoni;
-extern int svuotamenti;
+extern int aggiornamenti;
 // Called at each tone, so a test can look at the screen while it sounds.
 extern std::function<void()> alSuono;
 // Called at each flush, as before every read at the menu.
-extern std::function<void()> alloSvuotamento;
+extern std::function<void()> allAggiornamento;
 
 // The keyboard. When `tastiera` is set, standard input is a keyboard read
 // key by key; `tasti` holds what was typed and not yet read, and each read

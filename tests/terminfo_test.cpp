@@ -30,11 +30,11 @@ TEST(Terminfo, DecisionsFollowTheEntry)
     for (const CasoVoce &caso : casi) {
         SCOPED_TRACE(caso.term);
         const Capacita capacita = CapacitaDi(caso.term);
-        EXPECT_EQ(capacita.terminale.cancellaAColori, caso.cancellaAColori) << "bce";
-        EXPECT_EQ(capacita.terminale.cancellaCaratteri, caso.cancellaCaratteri) << "ech";
-        EXPECT_EQ(capacita.terminale.colori, caso.colori);
-        EXPECT_EQ(!capacita.terminale.schermoAlternativo.empty(), caso.schermoAlternativo) << "smcup, rmcup";
-        EXPECT_EQ(capacita.terminale.cursoreNascondibile, caso.cursoreNascondibile) << "civis, cnorm";
+        EXPECT_EQ(capacita.dialetto.cancellaAColori, caso.cancellaAColori) << "bce";
+        EXPECT_EQ(capacita.dialetto.cancellaCaratteri, caso.cancellaCaratteri) << "ech";
+        EXPECT_EQ(capacita.dialetto.colori, caso.colori);
+        EXPECT_EQ(!capacita.dialetto.schermoAlternativo.empty(), caso.schermoAlternativo) << "smcup, rmcup";
+        EXPECT_EQ(capacita.dialetto.cursoreNascondibile, caso.cursoreNascondibile) << "civis, cnorm";
     }
 }
 

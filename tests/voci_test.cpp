@@ -18,9 +18,9 @@
 
 namespace {
 
-// A random game of seed `seme` presented to `terminale` at every update,
+// A random game of seed `seme` presented to `dialetto` at every update,
 // each update handed to `aggiornato` too; then the terminal given back.
-std::string Partita(unsigned seme, const Terminale &terminale,
+std::string Partita(unsigned seme, const Dialetto &dialetto,
                     const std::function<void(const std::string &, bool)> &aggiornato = nullptr)
 {
     PartitaACaso(seme);
@@ -29,19 +29,19 @@ std::string Partita(unsigned seme, const Terminale &terminale,
     std::string tutto;
     const auto aggiorna = [&](bool cursore) {
         std::string bytes;
-        Presenta(griglia, cursore, terminale, aspetto, mostrato, bytes);
+        Presenta(griglia, cursore, dialetto, aspetto, mostrato, bytes);
         tutto += bytes;
         if (aggiornato)
             aggiornato(bytes, cursore);
     };
-    memoria::alloSvuotamento = [&] { aggiorna(true); };
+    memoria::allAggiornamento = [&] { aggiorna(true); };
     memoria::alSuono = [&] { aggiorna(false); };
     Menu(Ingresso());
     Uscita();
     aggiorna(false);
-    memoria::alloSvuotamento = nullptr;
+    memoria::allAggiornamento = nullptr;
     memoria::alSuono = nullptr;
-    return tutto + Restituzione(terminale);
+    return tutto + Restituzione(dialetto);
 }
 
 // Whether `parametri` ("91;104") is a run of the parameters of declared SGR
@@ -90,17 +90,17 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
     for (const Voce &voce : voci) {
         SCOPED_TRACE(voce.term);
         Capacita capacita = CapacitaDi(voce.term);
-        capacita.terminale.utf8 = true;
+        capacita.dialetto.utf8 = true;
         const Dichiarate dichiarate = DichiarateDa(voce.term);
         ASSERT_FALSE(dichiarate.sequenze.empty()) << "no entry";
         Emulatore emulatore;
         int aggiornamenti = 0;
-        const std::string bytes = Partita(11, capacita.terminale, [&](const std::string &aggiornamento, bool cursore) {
+        const std::string bytes = Partita(11, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
             ++aggiornamenti;
             if (!voce.emulabile || ::testing::Test::HasFailure())
                 return;
             emulatore.Ricevi(aggiornamento);
-            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.terminale, cursore))
+            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore))
                 << "after update " << aggiornamenti;
         });
         for (const std::string &sequenza : Sequenze(bytes)) {
@@ -118,9 +118,9 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
 // The colours an entry can show, and no others.
 TEST(TerminalEntries, ColoursAreTheEntrys)
 {
-    EXPECT_EQ(CapacitaDi("xterm-16color").terminale.colori, 16);
-    EXPECT_EQ(CapacitaDi("xterm-color").terminale.colori, 8);
-    const std::string bytes = Partita(3, CapacitaDi("xterm-color").terminale);
+    EXPECT_EQ(CapacitaDi("xterm-16color").dialetto.colori, 16);
+    EXPECT_EQ(CapacitaDi("xterm-color").dialetto.colori, 8);
+    const std::string bytes = Partita(3, CapacitaDi("xterm-color").dialetto);
     for (const std::string &sequenza : Sequenze(bytes)) {
         if (sequenza.back() != 'm')
             continue;
@@ -128,7 +128,7 @@ TEST(TerminalEntries, ColoursAreTheEntrys)
             EXPECT_EQ(sequenza.find(chiaro), std::string::npos) << "a bright background: " << Leggibile(sequenza);
     }
     const Capacita rxvt = CapacitaDi("rxvt-unicode-256color");
-    EXPECT_EQ(rxvt.terminale.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
+    EXPECT_EQ(rxvt.dialetto.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
 }
 
 // Where the cursor is after each byte a terminal that wraps at once is sent
@@ -139,10 +139,10 @@ TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
     for (const char *term : {"ansi", "sun", "cygwin"}) {
         SCOPED_TRACE(term);
         Capacita capacita = CapacitaDi(term);
-        ASSERT_TRUE(capacita.terminale.aCapoSubito);
-        capacita.terminale.utf8 = false;
+        ASSERT_TRUE(capacita.dialetto.aCapoSubito);
+        capacita.dialetto.utf8 = false;
         // Every cell of the last row in the screen's colours, the last one too.
-        const std::string bytes = Partita(5, capacita.terminale);
+        const std::string bytes = Partita(5, capacita.dialetto);
         int riga = 0;
         int colonna = 0;
         for (std::size_t n = 0; n < bytes.size(); ++n) {
@@ -189,18 +189,18 @@ TEST(TerminalEntries, AddressingAndTheGiveBack)
     EXPECT_TRUE(CapacitaDi("vt100").indirizzabile);
     EXPECT_TRUE(CapacitaDi("no-such-terminal").indirizzabile);
     const Capacita vt100 = CapacitaDi("vt100");
-    const std::string resa = Restituzione(vt100.terminale);
-    EXPECT_EQ(resa.substr(resa.size() - vt100.terminale.pulisci.size()), vt100.terminale.pulisci);
+    const std::string resa = Restituzione(vt100.dialetto);
+    EXPECT_EQ(resa.substr(resa.size() - vt100.dialetto.pulisci.size()), vt100.dialetto.pulisci);
     const Capacita xterm = CapacitaDi("xterm-256color");
-    EXPECT_EQ(Restituzione(xterm.terminale).find(xterm.terminale.pulisci), std::string::npos);
+    EXPECT_EQ(Restituzione(xterm.dialetto).find(xterm.dialetto.pulisci), std::string::npos);
 }
 
 // The page's terminal, xterm.js, has no terminfo to read: it is sent what
 // the program sends xterm-256color.
 TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
 {
-    const Terminale entrata = CapacitaDi("xterm-256color").terminale;
-    const Terminale pagina = TerminaleXterm256();
+    const Dialetto entrata = CapacitaDi("xterm-256color").dialetto;
+    const Dialetto pagina = DialettoXterm256();
     EXPECT_EQ(pagina.cancellaAColori, entrata.cancellaAColori);
     EXPECT_EQ(pagina.cancellaCaratteri, entrata.cancellaCaratteri);
     EXPECT_EQ(pagina.colori, entrata.colori);

@@ -48,17 +48,38 @@ TEST(PosixRealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 
 // Too small at start, the terminal is asked for 80x27 (by the POSIX
 // program); tmux cannot resize its pane that way, so the line stays.
-TEST(PosixRealTerminal, TooSmallAtStartAsksForTheSize)
+// A window too small at the start is asked to grow, where its terminal's
+// entry says it takes xterm's window operations: never narrower or shorter
+// than it is, and put back at the end. Other terminals are not asked.
+TEST(PosixRealTerminal, TooSmallAtStartAsksForTheSizeAndPutsItBack)
 {
-    Terminale terminale(utf8 + programma, 80, 24, ":", true);
-    const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
-    EXPECT_EQ(Taglia(s.Testo(0)), "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire");
-    Attendi(
-        terminale, [&](const Schermata &) { return terminale.Ricevuto().find("\x1b[8;27;80t") != std::string::npos; },
-        "the size request");
-    EXPECT_EQ(Taglia(terminale.Leggi().Testo(0)), Taglia(s.Testo(0)));
-    terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
+    const struct {
+        const char *term;
+        int colonne, righe;
+        const char *chiesta, *resa; // empty: not asked
+    } casi[] = {
+        {"xterm-256color", 80, 24, "\x1b[8;27;80t", "\x1b[8;24;80t"},
+        {"xterm-256color", 200, 24, "\x1b[8;27;200t", "\x1b[8;24;200t"},
+        {"screen", 80, 24, "", ""},
+        {"vt52", 80, 24, "", ""},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(std::string(caso.term) + " " + std::to_string(caso.colonne));
+        Terminale terminale(utf8 + "TERM=" + caso.term + " " + programma, caso.colonne, caso.righe, ":", true);
+        Attendi(terminale, LineaDellaMisura, "the line about the size");
+        AttendiLettura(terminale);
+        terminale.Tasto("C-c");
+        EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
+        const std::string ricevuto = terminale.Ricevuto();
+        if (*caso.chiesta == '\0') {
+            EXPECT_EQ(ricevuto.find("\x1b[8;"), std::string::npos) << ricevuto;
+            continue;
+        }
+        const std::size_t chiesta = ricevuto.find(caso.chiesta);
+        EXPECT_NE(chiesta, std::string::npos) << ricevuto;
+        EXPECT_EQ(ricevuto.find("\x1b[8;"), chiesta) << "asked once";
+        EXPECT_NE(ricevuto.find(caso.resa, chiesta), std::string::npos) << "put back at the end";
+    }
 }
 
 // Started too small, the line fitted to the width and a wait, which Ctrl-D
@@ -81,18 +102,29 @@ TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
     }
 }
 
-// Nobody at a keyboard to make the window larger: the line goes to standard
-// error, and the status is 1.
-TEST(RealTerminal, TooSmallWithoutAKeyboardIsToldOnStandardError)
+// Input that is no keyboard, on a terminal, gets the plain lines, as a pipe
+// does: a whole game read from a file would otherwise flash by on the
+// alternate screen. The window's size does not matter then.
+TEST(RealTerminal, InputFromAFileOnATerminalGivesPlainLines)
 {
-    Terminale terminale(stampaPrima + "echo 0 | " + utf8 + programma, 80, 24, "printf dopo");
-    EXPECT_EQ(terminale.Uscita(), 1);
-    const Schermata s = Attendi(
-        terminale,
-        [](const Schermata &schermata) { return schermata.celle.size() > 2 && schermata.Testo(2, 0, 4) == "dopo"; },
-        "dopo");
-    EXPECT_EQ(Taglia(s.Testo(0)), "prima");
-    EXPECT_EQ(Taglia(s.Testo(1)), "torneo: serve un terminale di almeno 80x27 (ora 80x24)");
+    for (const auto &[colonne, righe] : {std::pair{80, 27}, std::pair{60, 20}}) {
+        SCOPED_TRACE(std::to_string(colonne) + "x" + std::to_string(righe));
+        Terminale terminale(stampaPrima + "echo 1 2 3 0 > /tmp/torneo-mosse; " + utf8 + programma +
+                                " < /tmp/torneo-mosse",
+                            colonne, righe, "printf dopo");
+        EXPECT_EQ(terminale.Uscita(), 0);
+        const auto contiene = [](const Schermata &t, const std::string &testo) {
+            for (int r = 0; r < static_cast<int>(t.celle.size()); ++r)
+                if (t.Testo(r).find(testo) != std::string::npos)
+                    return true;
+            return false;
+        };
+        const Schermata s = Attendi(
+            terminale, [&](const Schermata &t) { return contiene(t, "dopo"); }, "the shell after the program");
+        EXPECT_TRUE(contiene(s, "VINCE il Torneo 'LA GRAN ROCCA' !")) << s.Disegno();
+        EXPECT_FALSE(contiene(s, "\u2500\u2500\u2500")) << "no frame";
+        EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+    }
 }
 
 TEST(PosixRealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)

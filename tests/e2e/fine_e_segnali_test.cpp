@@ -264,9 +264,16 @@ TEST(RealTerminal, ADirectoryAsInputIsAReadError)
     // The reason in the system's words: Wine's differ from the C library's.
     const std::string messaggio =
         std::string("torneo: errore di lettura: ") + (posix ? "Is a directory" : "Invalid function.");
+    // After the main screen's plain lines: input that is no keyboard gets them.
+    const auto conMessaggio = [&](const Schermata &schermata) {
+        for (int r = 0; r < static_cast<int>(schermata.celle.size()); ++r)
+            if (Taglia(schermata.Testo(r)) == messaggio)
+                return r;
+        return -1;
+    };
     const Schermata s = Attendi(
-        terminale, [&](const Schermata &schermata) { return Taglia(schermata.Testo(1)) == messaggio; }, "the message");
-    EXPECT_EQ(Taglia(s.Testo(1)), messaggio);
+        terminale, [&](const Schermata &schermata) { return conMessaggio(schermata) >= 0; }, "the message");
+    EXPECT_GE(conMessaggio(s), 0);
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 

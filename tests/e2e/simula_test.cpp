@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -154,21 +155,23 @@ TEST(Simula, ZeroPrintsTheExactChances)
     }
 }
 
-// On a terminal with colours the picture follows the table, in the main
-// screen's frame and colours, all of it on one screen; with --plain,
-// NO_COLOR, a dumb terminal or a pipe, the table alone.
+// On a terminal the picture follows the table, in the main screen's frame
+// and colours, all of it on one screen; without colours (NO_COLOR) the bars
+// tell played from exact by their glyphs; with --plain, a dumb terminal or
+// a pipe, the table alone.
 struct CasoQuadro {
     const char *nome;
     const char *prima; // before the program
     const char *dopo;  // after its arguments
     bool quadro;
+    bool colori = true;
 };
 
 void PrintTo(const CasoQuadro &caso, std::ostream *uscita) { *uscita << caso.nome; }
 
 class Picture : public ::testing::TestWithParam<CasoQuadro> {};
 
-TEST_P(Picture, OnlyOnATerminalWithColours)
+TEST_P(Picture, OnlyOnATerminal)
 {
     const CasoQuadro &caso = GetParam();
     Terminale terminale(utf8 + caso.prima + programma + " --simula 100000 --seed 7" + caso.dopo, 80, 27, "printf dopo");
@@ -187,6 +190,20 @@ TEST_P(Picture, OnlyOnATerminalWithColours)
     const int banner = cornice + 1;
     EXPECT_NE(s.Testo(banner).find("Chi vince il torneo:"), std::string::npos);
     EXPECT_NE(s.Testo(banner).find("simulato su 100.000 tornei"), std::string::npos);
+    if (!caso.colori) {
+        // Played as full blocks, the exact chance where a bar stands; the
+        // banner in reverse video, every cell in the terminal's own colours.
+        EXPECT_TRUE(s.celle[banner][5].inverso);
+        for (int squadra = 0; squadra < 8; ++squadra) {
+            const std::string barre = s.Testo(banner + 2 + squadra, 17, 56);
+            EXPECT_NE(barre.find("\u2588"), std::string::npos) << barre;
+            EXPECT_NE(barre.find("\u2502"), std::string::npos) << barre;
+        }
+        for (int r = cornice; r <= banner + 11; ++r)
+            for (int c = 0; c < 78; ++c)
+                ASSERT_TRUE(s.celle[r][c].primoPiano == -1 && s.celle[r][c].sfondo == -1) << r << ", " << c;
+        return;
+    }
     EXPECT_EQ(s.celle[banner][5].primoPiano, 13);
     EXPECT_EQ(s.celle[banner][5].sfondo, 11);
     for (int squadra = 0; squadra < 8; ++squadra) {
@@ -204,7 +221,7 @@ TEST_P(Picture, OnlyOnATerminalWithColours)
 INSTANTIATE_TEST_SUITE_P(Simula, Picture,
                          ::testing::Values(CasoQuadro{"Terminal", "", "", true},
                                            CasoQuadro{"Plain", "", " --plain", false},
-                                           CasoQuadro{"NoColor", "NO_COLOR=1 ", "", false},
+                                           CasoQuadro{"NoColor", "NO_COLOR=1 ", "", true, false},
                                            CasoQuadro{"Dumb", "TERM=dumb ", "", false},
                                            CasoQuadro{"Pipe", "", " | cat", false}),
                          [](const auto &caso) { return std::string(caso.param.nome); });
@@ -259,40 +276,66 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
 }
 
-// Where standard output or standard error is not a terminal, no progress
-// line: nothing of it reaches the terminal in a second of running, five
-// times its interval, nor the file.
-class NoProgress : public ::testing::TestWithParam<const char *> {};
+// The progress line goes on standard error whenever that is a terminal,
+// also with the output in a file, which gets the table alone; SIGTERM stops
+// the run as Ctrl-C does, with its own status. With standard error in a
+// file, no progress line: nothing of it reaches the terminal in a second of
+// running, five times its interval, nor the file.
+struct CasoProgresso {
+    const char *nome;
+    const char *redirezione;
+    int segnale;
+    bool progresso;
+};
 
-TEST_P(NoProgress, WhenEitherStreamIsNotATerminal)
+void PrintTo(const CasoProgresso &caso, std::ostream *uscita) { *uscita << caso.nome; }
+
+class Progress : public ::testing::TestWithParam<CasoProgresso> {};
+
+TEST_P(Progress, OnStandardErrorWhenItIsATerminal)
 {
+    const CasoProgresso &caso = GetParam();
     char modello[] = "/tmp/torneo-simula-XXXXXX";
     close(mkstemp(modello));
     const std::string file = modello;
-    Terminale terminale(utf8 + programma + lunga + " " + GetParam() + " " + file, 80, 27, ":", true);
-    const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    int pid = terminale.PidProgramma();
-    while ((pid == 0 || Eta(pid) < 1) && std::chrono::steady_clock::now() < scadenza) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        pid = terminale.PidProgramma();
+    Terminale terminale(utf8 + programma + lunga + " " + caso.redirezione + " " + file, 80, 27, ":", true);
+    if (caso.progresso) {
+        Attendi(
+            terminale, [](const Schermata &s) { return Riga(s, "mln/s") >= 0; }, "the progress line with its rate");
+    } else {
+        const auto scadenza = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int pid = terminale.PidProgramma();
+        while ((pid == 0 || Eta(pid) < 1) && std::chrono::steady_clock::now() < scadenza) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            pid = terminale.PidProgramma();
+        }
+        ASSERT_GE(Eta(pid), 1) << "the run never lasted a second";
     }
-    ASSERT_GE(Eta(pid), 1) << "the run never lasted a second";
-    terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.Uscita(), 130);
-    EXPECT_FALSE(Avanzamento(terminale.Ricevuto())) << terminale.Ricevuto();
+    if (caso.segnale == SIGINT)
+        terminale.Tasto("C-c");
+    else
+        ASSERT_EQ(kill(terminale.PidProgramma(), caso.segnale), 0);
+    EXPECT_EQ(terminale.Uscita(), 128 + caso.segnale);
+    EXPECT_EQ(Avanzamento(terminale.Ricevuto()), caso.progresso) << terminale.Ricevuto();
     const std::string scritto = LeggiFile(file);
     std::remove(modello);
     EXPECT_FALSE(Avanzamento(scritto)) << scritto;
-    if (std::string(GetParam()) == ">") {
+    if (std::string(caso.redirezione) == ">") {
         EXPECT_EQ(scritto.find("Interrotto dopo "), 0u) << scritto;
         EXPECT_EQ(scritto.find('\x1b'), std::string::npos) << "the table alone";
+        const Schermata s = terminale.Leggi();
+        for (int r = 0; r < static_cast<int>(s.celle.size()); ++r)
+            EXPECT_FALSE(Avanzamento(s.Testo(r))) << "row " << r << " keeps the progress line:\n" << s.Disegno();
     } else {
         EXPECT_EQ(scritto, "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Simula, NoProgress, ::testing::Values(">", "2>"), [](const auto &caso) {
-    return std::string(caso.param) == ">" ? "OutputToAFile" : "ErrorsToAFile";
-});
+INSTANTIATE_TEST_SUITE_P(Simula, Progress,
+                         ::testing::Values(CasoProgresso{"OutputToAFile", ">", SIGINT, true},
+                                           CasoProgresso{"OutputToAFileTerminated", ">", SIGTERM, true},
+                                           CasoProgresso{"OutputToAFileHungUp", ">", SIGHUP, true},
+                                           CasoProgresso{"ErrorsToAFile", "2>", SIGINT, false}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 } // namespace

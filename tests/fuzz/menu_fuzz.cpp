@@ -65,7 +65,7 @@ void Invarianti()
     Verifica(!fatto3 || fatto2, "final played before the semifinals");
     Verifica(ita >= itaPrima && ita <= 3, "ITALIA's progress fell or left 0-3");
     itaPrima = ita;
-    Verifica(memoria::fuoriCornice == 0, "a character written outside the frame");
+    Verifica(memoria::FuoriCornice() == 0, "a character written outside the frame");
     if (fatto1) {
         for (int k = 1; k <= 6; ++k)
             for (int colonna = 2; colonna <= 8; colonna += 2)
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t quan
     semeGol = 0x9E3779B9u ^ static_cast<std::uint32_t>(quanti);
     generatore = GolDelFuzzer;
     itaPrima = 0;
-    memoria::alloSvuotamento = Invarianti;
+    memoria::allAggiornamento = Invarianti;
     const std::string testo(reinterpret_cast<const char *>(dati), quanti);
     conTastiera = !testo.empty() && (testo[0] & 1);
     if (conTastiera) {
@@ -114,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t quan
     Invarianti();
     Verifica(scelta == 0, "menu ended on something other than 0");
     Uscita();
-    Verifica(memoria::fuoriCornice == 0, "exit wrote outside the frame");
+    Verifica(memoria::FuoriCornice() == 0, "exit wrote outside the frame");
     return 0;
 }

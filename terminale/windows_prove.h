@@ -1,14 +1,8 @@
-// Extras of the Windows console backend: the program's arguments, and hooks
-// for its tests.
+// Hooks of the Windows console backend for its tests.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
-
-// The arguments after the program's name as typed, in UTF-8: from the wide
-// command line, since the narrow one has them in the ANSI code page.
-std::vector<std::string> ArgomentiWindows();
 
 // What a console does with virtual-terminal sequences: refuses the mode,
 // or takes it and reads them, or takes it and writes them as text (Wine's

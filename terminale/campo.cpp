@@ -4,6 +4,7 @@
 #include "sessione.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <istream>
 #include <streambuf>
 #include <vector>
@@ -31,6 +32,25 @@ void Cancella(Campo &campo)
 
 enum class Forma { Continua, Finita, Rotta };
 
+// Characters in a mouse report's coordinates: a byte each, or in UTF-8
+// (mode 1005) two bytes for a value from 128 on.
+std::size_t CaratteriDelRapporto(std::string_view dati, bool &finito)
+{
+    std::size_t caratteri = 0;
+    finito = true;
+    for (std::size_t n = 0; n < dati.size(); ++n) {
+        const unsigned char byte = static_cast<unsigned char>(dati[n]);
+        ++caratteri;
+        if (byte >= 0xC2 && byte <= 0xDF) { // a lead byte: its continuation belongs to it
+            if (n + 1 == dati.size())
+                finito = false;
+            else if (Continuazione(static_cast<unsigned char>(dati[n + 1])))
+                ++n;
+        }
+    }
+    return caratteri;
+}
+
 // Where a sequence of the xterm family's common forms stands after its last
 // byte: to be continued, finished, or cut by a byte that belongs to none.
 Forma FormaComune(std::string_view sequenza)
@@ -38,10 +58,15 @@ Forma FormaComune(std::string_view sequenza)
     // The 8-bit CSI and SS3 stand for Escape [ and Escape O.
     if (sequenza[0] == '\x9b' || sequenza[0] == '\x8f')
         return FormaComune(std::string(sequenza[0] == '\x9b' ? "\x1b[" : "\x1bO") + std::string(sequenza.substr(1)));
+    if (sequenza[0] != '\x1b')
+        return Forma::Rotta; // none of these begins otherwise
     const unsigned char ultimo = static_cast<unsigned char>(sequenza.back());
     const std::size_t lunghezza = sequenza.size();
-    if (sequenza.substr(0, 3) == "\x1b[M") // X10 mouse report: three bytes of any value follow
-        return lunghezza == 6 ? Forma::Finita : Forma::Continua;
+    if (sequenza.substr(0, 3) == "\x1b[M") { // X10 mouse report: three characters of any value follow
+        bool finito = false;
+        const std::size_t caratteri = CaratteriDelRapporto(sequenza.substr(3), finito);
+        return caratteri == 3 && finito ? Forma::Finita : Forma::Continua;
+    }
     if (ultimo < 0x20 || ultimo >= 0x7F)
         return Forma::Rotta;
     if (lunghezza == 2) // CSI, SS3, or Escape with a key (Alt)
@@ -73,18 +98,20 @@ Forma FormaSequenza(std::string_view sequenza, const std::vector<std::string> &d
 
 } // namespace
 
-Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate)
+namespace {
+
+// Whether a key the terminal declares begins with `byte` and goes on.
+bool IniziaUnTasto(unsigned char byte, const std::vector<std::string> &dichiarate)
 {
-    if (!campo.sequenza.empty()) {
-        campo.sequenza += static_cast<char>(byte);
-        const Forma forma = FormaSequenza(campo.sequenza, dichiarate);
-        if (forma == Forma::Continua)
-            return Esito::Continua;
-        campo.sequenza.clear();
-        if (forma == Forma::Finita)
-            return Esito::Continua;
-        // A cut sequence: the byte counts on its own (an Escape starts another).
-    }
+    for (const std::string &dichiarata : dichiarate)
+        if (dichiarata.size() >= 2 && static_cast<unsigned char>(dichiarata[0]) == byte)
+            return true;
+    return false;
+}
+
+// A byte that is no part of a key's sequence.
+Esito TastoSolo(Campo &campo, unsigned char byte)
+{
     switch (byte) {
     case '\r':
     case '\n': return Esito::Invia;
@@ -108,8 +135,15 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
         return Esito::Continua;
     }
     if (Continuazione(byte)) {
-        if (campo.inCarattere)
+        // CSI or SS3 in UTF-8 (C2 9B, C2 8F): no character, but a sequence.
+        if ((byte == 0x9B || byte == 0x8F) && campo.inCarattere && !campo.testo.empty() &&
+            campo.testo.back() == '\xC2') {
+            campo.testo.pop_back();
+            campo.inCarattere = false;
+            campo.sequenza.assign(1, static_cast<char>(byte));
+        } else if (campo.inCarattere) {
             campo.testo += static_cast<char>(byte);
+        }
         return Esito::Continua;
     }
     campo.inCarattere = false;
@@ -120,7 +154,63 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
     return Esito::Continua;
 }
 
-void Scaduto(Campo &campo) { campo.sequenza.clear(); }
+// A key that began with `sequenza` but went on as no key does, where it did
+// not begin with Escape (or its 8-bit forms): its first byte counts on its
+// own, and the rest is taken again.
+Esito Interrotta(Campo &campo, const std::string &sequenza)
+{
+    campo.daRileggere = sequenza.substr(1) + campo.daRileggere;
+    return TastoSolo(campo, static_cast<unsigned char>(sequenza[0]));
+}
+
+bool DaEscape(const std::string &sequenza)
+{
+    return sequenza[0] == '\x1b' || sequenza[0] == '\x9b' || sequenza[0] == '\x8f';
+}
+
+} // namespace
+
+Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate)
+{
+    if (!campo.sequenza.empty()) {
+        campo.sequenza += static_cast<char>(byte);
+        Forma forma = FormaSequenza(campo.sequenza, dichiarate);
+        // Late, an Escape and a key are no longer Alt and that key.
+        if (campo.scaduta && forma == Forma::Finita && campo.sequenza.size() == 2 && campo.sequenza[0] == '\x1b')
+            forma = Forma::Rotta;
+        if (forma == Forma::Continua)
+            return Esito::Continua;
+        const std::string sequenza = campo.sequenza;
+        campo.sequenza.clear();
+        campo.scaduta = false;
+        if (forma == Forma::Finita)
+            return Esito::Continua;
+        if (!DaEscape(sequenza))
+            return Interrotta(campo, sequenza);
+        // Cut after an Escape: the byte counts on its own (an Escape starts another).
+    }
+    // The first byte of a key the terminal declares, where it begins with
+    // another control character than Escape.
+    const bool controllo = byte < 0x20 || (byte >= 0x80 && byte < 0xA0 && !campo.inCarattere);
+    if (controllo && byte != 0x1B && IniziaUnTasto(byte, dichiarate)) {
+        campo.sequenza.assign(1, static_cast<char>(byte));
+        return Esito::Continua;
+    }
+    return TastoSolo(campo, byte);
+}
+
+Esito Scaduto(Campo &campo)
+{
+    if (campo.sequenza.empty())
+        return Esito::Continua;
+    if (DaEscape(campo.sequenza)) {
+        campo.scaduta = true;
+        return Esito::Continua;
+    }
+    const std::string sequenza = campo.sequenza;
+    campo.sequenza.clear();
+    return Interrotta(campo, sequenza);
+}
 
 std::string Visibile(const Campo &campo, int larghezza)
 {
@@ -162,39 +252,66 @@ void MostraCampo(const Campo &daMostrare)
     GrigliaVai(posto.rigaCampo, posto.colonnaCampo + static_cast<int>(pieni));
 }
 
+namespace {
+
+// How long a key's sequence may wait for its next byte: ESCDELAY's
+// milliseconds where it is set, as ncurses takes it; 50 otherwise.
+int AttesaSequenza()
+{
+    static const int attesa = [] {
+        const char *valore = std::getenv("ESCDELAY");
+        char *fine = nullptr;
+        const long millisecondi = valore ? std::strtol(valore, &fine, 10) : -1;
+        return valore && *valore && *fine == '\0' && millisecondi >= 0 && millisecondi <= 60000
+                   ? static_cast<int>(millisecondi)
+                   : 50;
+    }();
+    return attesa;
+}
+
+} // namespace
+
 bool RigaDalCampo(std::string &linea)
 {
+    Campo &campo = battitura.campo;
+    bool scaduto = false; // the last read's time ran out
     for (;;) {
-        Esito esito = Esito::Continua;
+        Esito esito = scaduto ? Scaduto(campo) : Esito::Continua;
         std::size_t presi = 0;
-        while (presi < battitura.inAttesa.size() && esito == Esito::Continua) {
-            esito = Tasto(battitura.campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), TastiDichiarati());
+        for (;;) {
+            // What a cut key leaves to be taken again comes first.
+            battitura.inAttesa.insert(presi, campo.daRileggere);
+            campo.daRileggere.clear();
             if (esito == Esito::Ridisegna) {
                 RidisegnaTutto();
                 esito = Esito::Continua;
             }
+            if (esito != Esito::Continua || presi == battitura.inAttesa.size())
+                break;
+            esito = Tasto(campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), TastiDichiarati());
         }
         battitura.inAttesa.erase(0, presi);
         if (esito == Esito::Fine) {
-            battitura.campo = Campo{};
+            campo = Campo{};
             return false;
         }
         if (esito == Esito::Invia) {
-            linea = battitura.campo.testo;
-            battitura.campo = Campo{};
-            MostraCampo(battitura.campo);
+            linea = campo.testo;
+            campo = Campo{};
+            MostraCampo(campo);
             return true;
         }
-        MostraCampo(battitura.campo);
+        MostraCampo(campo);
         Aggiorna();
         char blocco[256];
-        const int letti = LeggiIngresso(blocco, sizeof blocco, battitura.campo.sequenza.empty() ? -1 : 50);
-        if (letti < 0)
-            Scaduto(battitura.campo);
-        else if (letti == 0) {
-            battitura.campo = Campo{}; // an unfinished line ends with the input
+        const bool inSospeso = !campo.sequenza.empty() && !campo.scaduta;
+        const int letti = LeggiIngresso(blocco, sizeof blocco, inSospeso ? AttesaSequenza() : -1);
+        scaduto = letti < 0;
+        if (letti == 0) {
+            campo = Campo{}; // an unfinished line ends with the input
             return false;
-        } else
+        }
+        if (letti > 0)
             battitura.inAttesa.append(blocco, static_cast<std::size_t>(letti));
     }
 }

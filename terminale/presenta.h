@@ -42,6 +42,7 @@ struct Dialetto {
     // attributes the caller names in reverse video, all others in the
     // terminal's own colours.
     int colori = 16;
+    bool rgb = false;                // its sixteen colours are the VGA palette's RGB values (a direct-colour entry)
     bool cursoreNascondibile = true; // can hide and show the cursor (terminfo "civis", "cnorm")
     // Writing the last column wraps at once ("am" without "xenl"): on the
     // last row that scrolls the screen, so its last cell is never written.

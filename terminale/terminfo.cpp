@@ -6,6 +6,11 @@
 
 namespace {
 
+// The VGA palette, by ANSI number: black, red, green, yellow (brown),
+// blue, magenta, cyan, white, then the bright ones.
+const int vga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+                     0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
 // A string capability as the entry has it; empty when it has none.
 std::string Stringa(const char *nome)
 {
@@ -43,6 +48,28 @@ std::string Formatta(const std::string &capacita, int primo, int secondo)
         return {};
     const char *testo = tiparm(capacita.c_str(), primo, secondo);
     return testo ? SenzaRitardi(testo) : std::string();
+}
+
+// Whether the entry's colours are red, green and blue values ("RGB", a
+// flag, a number or a string: its setaf and setab take 0xRRGGBB).
+bool DiceRgb()
+{
+    const char *testo = tigetstr("RGB");
+    return tigetflag("RGB") > 0 || tigetnum("RGB") > 0 || (testo != nullptr && testo != reinterpret_cast<char *>(-1));
+}
+
+// What a direct-colour entry's setaf takes for the screen's colour `n`
+// (ANSI order): its RGB value in the VGA palette, the Windows console's and
+// the page's. Such an entry reads its lowest values as indices into its
+// own palette (below 8, 16 or 256): a value that falls there goes out with
+// one more step of green, as near as the entry can show it.
+int ValoreRgb(const std::string &setaf, int n)
+{
+    const int rgb = vga[n];
+    const std::string diretto = Formatta(setaf, rgb);
+    if (diretto.find("8:2:") != std::string::npos || diretto.find("8;2;") != std::string::npos)
+        return rgb;
+    return rgb | 0x000100;
 }
 
 // The terminal's sequences, as its entry formats them.
@@ -92,11 +119,13 @@ void Sequenze(Dialetto &dialetto)
     const std::string setab = Stringa("setab");
     const int colori = tigetnum("colors");
     dialetto.colori = setaf.empty() || setab.empty() ? 0 : colori >= 16 ? 16 : colori >= 8 ? 8 : 0;
+    dialetto.rgb = dialetto.colori == 16 && colori >= 0x1000000 && DiceRgb();
     for (int n = 0; n < 16; ++n) {
         // Beyond the entry's colours, none.
         const bool ha = n < dialetto.colori;
-        dialetto.primoPiano[static_cast<std::size_t>(n)] = ha ? Formatta(setaf, n) : "";
-        dialetto.sfondo[static_cast<std::size_t>(n)] = ha ? Formatta(setab, n) : "";
+        const int valore = dialetto.rgb ? ValoreRgb(setaf, n) : n;
+        dialetto.primoPiano[static_cast<std::size_t>(n)] = ha ? Formatta(setaf, valore) : "";
+        dialetto.sfondo[static_cast<std::size_t>(n)] = ha ? Formatta(setab, valore) : "";
     }
 }
 
@@ -118,14 +147,19 @@ Capacita CapacitaDi(const char *term)
     capacita.dialetto.righe = std::max(tigetnum("lines"), 0);
     Sequenze(capacita.dialetto);
     // Every key it declares (function keys, cursor keys, editing keys...),
-    // but the mouse's: "kmous" is only the start of a report. A key's
-    // sequence begins with Escape, or with its 8-bit forms CSI and SS3.
+    // but the mouse's: "kmous" is only the start of a report. A key that
+    // sends more than one byte begins with a control character: Escape,
+    // CSI or SS3 in their 8-bit forms, or another (^A on some Wyse
+    // terminals). A lone byte is that key's own, and keeps its meaning.
     for (int n = 0; strnames[n]; ++n) {
         const std::string_view nome = strnames[n];
         if (nome.substr(0, 1) != "k" || nome == "kmous")
             continue;
-        const std::string valore = Stringa(strnames[n]);
-        if (valore.size() >= 2 && (valore[0] == '\x1b' || valore[0] == '\x9b' || valore[0] == '\x8f'))
+        std::string valore = Stringa(strnames[n]);
+        if (!valore.empty() && valore[0] == '\x80')
+            valore[0] = '\0'; // how terminfo writes a NUL
+        const unsigned char primo = valore.empty() ? 0 : static_cast<unsigned char>(valore[0]);
+        if (valore.size() >= 2 && (primo < 0x20 || (primo >= 0x80 && primo < 0xA0)))
             capacita.tasti.push_back(valore);
     }
     del_curterm(voce);

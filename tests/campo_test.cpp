@@ -9,8 +9,9 @@ namespace {
 
 struct CasoRighe {
     const char *nome;
-    std::vector<std::string> battute; // bursts of keys, each read at once
-    std::vector<std::string> righe;   // the lines submitted, until the end of input
+    std::vector<std::string> battute;         // bursts of keys, each read at once; "" a pause past a key's wait
+    std::vector<std::string> righe;           // the lines submitted, until the end of input
+    std::vector<std::string> dichiarate = {}; // the terminal's own key sequences
 };
 
 void PrintTo(const CasoRighe &caso, std::ostream *uscita) { *uscita << caso.nome; }
@@ -21,6 +22,7 @@ TEST_P(LineEditor, GivesTheLinesTyped)
 {
     memoria::tastiera = true;
     memoria::battute.assign(GetParam().battute.begin(), GetParam().battute.end());
+    memoria::dichiarati = GetParam().dichiarate;
     std::vector<std::string> righe;
     std::string riga;
     while (RigaDalCampo(riga))
@@ -78,7 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRighe{"FlowControlKeysIgnored",
                                 {"1\x13"
                                  "2\x11\r"},
-                                {"12"}}),
+                                {"12"}},
+                      // However late the rest of a sequence, it types nothing.
+                      CasoRighe{"TheTailOfALateSequenceTypesNothing", {"\x1b", "", "[A1\r"}, {"1"}},
+                      CasoRighe{"TheTailOfALateCsiTypesNothing", {"\x1b[", "", "A1\r"}, {"1"}},
+                      CasoRighe{"ALateKeyAfterEscapeIsNoAlt", {"\x1b", "", "", "a7\r"}, {"a7"}},
+                      // A Wyse's F1 (^A @ Enter) types nothing, and sends nothing.
+                      CasoRighe{
+                          "KeysBeginningWithAnotherControlCharacter", {"1\x01@\r2\r"}, {"12"}, {"\x01@\r", "\x01A\r"}},
+                      // A declared key's first byte alone keeps its own meaning.
+                      CasoRighe{"ACutKeysFirstByteCountsOnItsOwn",
+                                {"\x1a", "",
+                                 "3\x1a"
+                                 "B\r"},
+                                {},
+                                {"\x1a"
+                                 "A"}},
+                      CasoRighe{"ACutKeyTakesWhatFollowsAgain", {"4\x01x\r"}, {"4x"}, {"\x01@\r"}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Keys that send sequences type nothing, whatever the terminal: its own
@@ -134,7 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
                                    "F12",
                                    "112"},
                       // Where F1 is ESC [ M, it is F1 and no mouse report takes the keys after it.
-                      CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"}),
+                      CasoSequenze{"DeclaredOverTheMouse", {"\x1b[M"}, "\x1b[M123", "123"},
+                      // Mode 1005: coordinates from 128 on in UTF-8, two bytes each.
+                      CasoSequenze{"X10MouseReportInUtf8",
+                                   {},
+                                   "1\x1b[M \xc2\x80!2\x1b[M#\xc3\xbf\xc4\x80"
+                                   "3",
+                                   "123"},
+                      // CSI and SS3 as C1 characters in UTF-8.
+                      CasoSequenze{"Utf8CsiAndSs3",
+                                   {},
+                                   "1\xc2\x9b"
+                                   "A2\xc2\x8fP3",
+                                   "123"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)

@@ -6,6 +6,26 @@
 
 namespace {
 
+int RgbDi(const VTermColor &colore)
+{
+    if (!VTERM_COLOR_IS_RGB(&colore))
+        return -1;
+    return colore.rgb.red << 16 | colore.rgb.green << 8 | colore.rgb.blue;
+}
+
+// Two RGB colours alike within one step in each part.
+bool Vicini(int uno, int altro)
+{
+    if (uno < 0 || altro < 0)
+        return uno == altro;
+    for (int spostamento : {0, 8, 16}) {
+        const int differenza = ((uno >> spostamento) & 0xFF) - ((altro >> spostamento) & 0xFF);
+        if (differenza < -1 || differenza > 1)
+            return false;
+    }
+    return true;
+}
+
 int IndiceDi(const VTermColor &colore, bool primoPiano)
 {
     if (primoPiano ? VTERM_COLOR_IS_DEFAULT_FG(&colore) : VTERM_COLOR_IS_DEFAULT_BG(&colore))
@@ -73,9 +93,13 @@ Emulatore::Cella Emulatore::Leggi(int r, int c) const
     letta.glifo = cella.chars[0] == 0 ? " " : Utf8(cella.chars[0]);
     letta.primoPiano = IndiceDi(cella.fg, true);
     letta.sfondo = IndiceDi(cella.bg, false);
+    letta.rgbPrimoPiano = RgbDi(cella.fg);
+    letta.rgbSfondo = RgbDi(cella.bg);
     letta.grassetto = cella.attrs.bold;
-    if (cella.attrs.reverse)
+    if (cella.attrs.reverse) {
         std::swap(letta.primoPiano, letta.sfondo);
+        std::swap(letta.rgbPrimoPiano, letta.rgbSfondo);
+    }
     return letta;
 }
 
@@ -91,6 +115,13 @@ int Emulatore::ColonnaCursore() const
     VTermPos posizione;
     vterm_state_get_cursorpos(vterm_obtain_state(vt), &posizione);
     return posizione.col;
+}
+
+int RgbVga(int indice)
+{
+    static const int vga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+                                0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+    return vga[indice & 15];
 }
 
 int IndiceColore(int nibble)
@@ -115,14 +146,18 @@ int IndiceColore(int nibble)
             const bool grassetto = otto && (attesa.attributo & 0x08);
             const Emulatore::Cella letta = emulatore.Leggi(r, c);
             // A blank shows only its background.
-            const bool uguale = letta.glifo == testo && letta.sfondo == sfondo &&
-                                (testo == " " || (letta.primoPiano == primoPiano && letta.grassetto == grassetto));
+            const bool sfondoUguale = dialetto.rgb ? Vicini(letta.rgbSfondo, RgbVga(sfondo)) : letta.sfondo == sfondo;
+            const bool primoPianoUguale =
+                dialetto.rgb ? Vicini(letta.rgbPrimoPiano, RgbVga(primoPiano)) : letta.primoPiano == primoPiano;
+            const bool uguale = letta.glifo == testo && sfondoUguale &&
+                                (testo == " " || (primoPianoUguale && letta.grassetto == grassetto));
             if (!uguale && ++differenze <= 10) {
                 if (esito)
                     esito = ::testing::AssertionFailure();
-                esito << "\n(" << r << ", " << c << "): shows [" << letta.glifo << "] " << letta.primoPiano
-                      << (letta.grassetto ? " bold" : "") << " on " << letta.sfondo << ", expected [" << testo << "] "
-                      << primoPiano << (grassetto ? " bold" : "") << " on " << sfondo;
+                esito << "\n(" << r << ", " << c << "): shows [" << letta.glifo << "] " << letta.primoPiano << "/"
+                      << std::hex << letta.rgbPrimoPiano << std::dec << (letta.grassetto ? " bold" : "") << " on "
+                      << letta.sfondo << "/" << std::hex << letta.rgbSfondo << std::dec << ", expected [" << testo
+                      << "] " << primoPiano << (grassetto ? " bold" : "") << " on " << sfondo;
             }
         }
     if (differenze > 10)

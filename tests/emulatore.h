@@ -29,6 +29,8 @@ public:
         std::string glifo; // UTF-8
         int primoPiano = -1;
         int sfondo = -1;
+        int rgbPrimoPiano = -1; // an RGB colour, 0xRRGGBB (its index then -2); -1 none
+        int rgbSfondo = -1;
         bool grassetto = false;
     };
     Cella Leggi(int r, int c) const;
@@ -45,9 +47,13 @@ private:
 // The terminal's colour index for a console attribute's nibble.
 int IndiceColore(int nibble);
 
+// The VGA palette's RGB value of a terminal's colour index 0-15.
+int RgbVga(int indice);
+
 // The emulator shows exactly the model as `dialetto` can show it: every
 // cell's glyph (UTF-8 or ASCII) and colours (with eight, a bright
-// foreground as bold and a bright background as its normal colour), and the
-// cursor at the model's cursor when `cursore` is set.
+// foreground as bold and a bright background as its normal colour; with
+// RGB values, the VGA palette's, each part within one step), and the cursor
+// at the model's cursor when `cursore` is set.
 ::testing::AssertionResult MostraLaGriglia(const Emulatore &emulatore, const Griglia &voluta, const Dialetto &dialetto,
                                            bool cursore);

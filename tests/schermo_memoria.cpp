@@ -17,6 +17,7 @@ std::function<void()> allAggiornamento;
 bool tastiera;
 std::string tasti;
 std::deque<std::string> battute;
+std::vector<std::string> dichiarati;
 int scarti;
 int ridisegni;
 
@@ -30,6 +31,7 @@ void Azzera()
     tastiera = false;
     tasti.clear();
     battute.clear();
+    dichiarati.clear();
     scarti = 0;
     ridisegni = 0;
     AzzeraIngresso();
@@ -68,7 +70,6 @@ using namespace memoria;
 namespace {
 
 Aspetto aspettoDichiarato;
-const std::vector<std::string> nessunTasto;
 
 } // namespace
 
@@ -107,7 +108,7 @@ void RidisegnaTutto() { ++ridisegni; }
 
 bool TastieraTerminale() { return tastiera; }
 
-const std::vector<std::string> &TastiDichiarati() { return nessunTasto; }
+const std::vector<std::string> &TastiDichiarati() { return dichiarati; }
 
 int LeggiIngresso(char *dove, int quanti, int millisecondi)
 {

@@ -46,8 +46,9 @@ extern std::function<void()> allAggiornamento;
 extern bool tastiera;
 extern std::string tasti;
 extern std::deque<std::string> battute;
-extern int scarti;    // times the keys typed were dropped
-extern int ridisegni; // times the whole screen was asked for again
+extern std::vector<std::string> dichiarati; // the key sequences the terminal declares
+extern int scarti;                          // times the keys typed were dropped
+extern int ridisegni;                       // times the whole screen was asked for again
 
 // Blank screen in attribute 0, nothing recorded, no keyboard.
 void Azzera();

@@ -73,6 +73,13 @@ Dichiarate DichiarateDa(const char *term)
         } else if (nome == "setaf" || nome == "setab") {
             for (int colore = 0; colore < 16 && colore < tigetnum("colors"); ++colore)
                 Aggiungi(dichiarate, tiparm(valore, colore));
+            // A direct-colour entry's take any RGB value: those of the VGA
+            // palette, and one step of green further.
+            if (tigetnum("colors") >= 0x1000000)
+                for (int rgb : {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+                                0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF})
+                    for (int valore2 : {rgb, rgb | 0x000100})
+                        Aggiungi(dichiarate, tiparm(valore, valore2));
         } else if (std::string(valore).find('%') == std::string::npos) {
             Aggiungi(dichiarate, valore);
         }

@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +106,56 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
             emulatore.Ricevi(aggiornamento);
             EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore))
                 << "after update " << aggiornamenti;
+        });
+        for (const std::string &sequenza : Sequenze(bytes)) {
+            if (dichiarate.sequenze.count(sequenza))
+                continue;
+            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
+            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
+                continue;
+            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
+            break;
+        }
+    }
+}
+
+// Every entry of the terminfo database whose colours are RGB values: a
+// game shows the screen in the VGA palette, as the Windows console and the
+// page do, in sequences the entry declares. Sent a palette index (15 for
+// bright white) such an entry would show it as RGB(0, 0, 15).
+TEST(TerminalEntries, DirectColourEntriesShowTheVgaPalette)
+{
+    std::set<std::string> voci;
+    for (const char *cartella : {"/usr/share/terminfo", "/lib/terminfo", "/etc/terminfo"}) {
+        std::error_code errore;
+        for (const auto &file : std::filesystem::recursive_directory_iterator(cartella, errore))
+            if (file.is_regular_file() && file.path().filename().string().find('+') == std::string::npos)
+                voci.insert(file.path().filename().string());
+    }
+    std::vector<std::string> dirette;
+    for (const std::string &voce : voci)
+        if (CapacitaDi(voce.c_str()).dialetto.rgb)
+            dirette.push_back(voce);
+    for (const char *attesa : {"xterm-direct", "xterm-direct2", "kitty-direct", "vte-direct", "tmux-direct"})
+        EXPECT_NE(std::find(dirette.begin(), dirette.end(), attesa), dirette.end()) << attesa;
+    for (const std::string &voce : dirette) {
+        SCOPED_TRACE(voce);
+        Capacita capacita = CapacitaDi(voce.c_str());
+        capacita.dialetto.utf8 = true;
+        EXPECT_EQ(capacita.dialetto.colori, 16);
+        const Dichiarate dichiarate = DichiarateDa(voce.c_str());
+        Emulatore emulatore;
+        const std::string bytes = Partita(11, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
+            if (::testing::Test::HasFailure())
+                return;
+            // libvterm misreads the empty colour space of ITU's form
+            // (38:2::r:g:b, which xterm-direct uses) by one place: it is
+            // given the form without it, which it reads right.
+            std::string letto = aggiornamento;
+            for (std::size_t dove = letto.find(":2::"); dove != std::string::npos; dove = letto.find(":2::", dove))
+                letto.erase(dove + 2, 1);
+            emulatore.Ricevi(letto);
+            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore));
         });
         for (const std::string &sequenza : Sequenze(bytes)) {
             if (dichiarate.sequenze.count(sequenza))

@@ -4,7 +4,6 @@
 #include "simulazione.h"
 #include "terminale/sessione.h"
 
-#include <ctime>
 #include <string>
 
 namespace {
@@ -34,7 +33,6 @@ int main(int argc, char **argv)
     if (opzioni.versione)
         return Stampa("torneo " TORNEO_VERSIONE "\n");
     if (opzioni.simula)
-        return Simulazione(*opzioni.simula, opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))),
-                           opzioni.semplice);
+        return Simulazione(*opzioni.simula, opzioni.seme.value_or(SemeNuovo()), opzioni.semplice);
     return GiocaTorneo(opzioni);
 }

@@ -6,7 +6,9 @@
 #include "tournament/stato.h"
 
 #include <ctime>
+#include <exception>
 #include <istream>
+#include <random>
 #include <string_view>
 
 namespace {
@@ -46,6 +48,17 @@ void Gruppo(int r, std::string_view etichetta, int prima, std::string_view coda)
 }
 
 } // namespace
+
+std::uint32_t SemeNuovo()
+{
+    // The system's random source: two runs in the same second play two
+    // tournaments. Where it has none, the clock.
+    try {
+        return std::random_device{}();
+    } catch (const std::exception &) {
+        return static_cast<std::uint32_t>(std::time(nullptr));
+    }
+}
 
 std::string Didascalia(std::uint32_t seme)
 {
@@ -153,7 +166,7 @@ int GiocaTorneo(const Opzioni &opzioni)
 {
     if (!ApriConsole(opzioni.semplice))
         return 1;
-    Avvio(opzioni.seme.value_or(static_cast<std::uint32_t>(std::time(nullptr))));
+    Avvio(opzioni.seme.value_or(SemeNuovo()));
     Menu(Ingresso());
     Uscita();
     ChiudiConsole();

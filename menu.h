@@ -13,6 +13,9 @@ struct Opzioni;
 // caption row.
 void Avvio(std::uint32_t seme);
 
+// A seed for a run given none, new each time.
+std::uint32_t SemeNuovo();
+
 // The caption row for a seed: 76 characters.
 std::string Didascalia(std::uint32_t seme);
 

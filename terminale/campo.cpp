@@ -318,10 +318,10 @@ bool RigaDalCampo(std::string &linea)
 
 void ScartaTasti()
 {
-    if (!TastieraTerminale())
-        return;
-    battitura.inAttesa.clear();
-    battitura.campo = Campo{};
+    if (TastieraTerminale()) {
+        battitura.inAttesa.clear();
+        battitura.campo = Campo{};
+    }
     ScartaIngresso();
 }
 

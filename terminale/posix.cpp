@@ -26,7 +26,8 @@ namespace {
 struct Posix {
     int terminale = -1;             // the terminal we draw on: its descriptor; -1 none
     bool schermo = false;           // a screen is drawn on it (otherwise a stream's progress line)
-    bool terminaleIngresso = false; // standard input is a terminal in our input mode
+    bool tastiera = false;          // standard input is a terminal
+    bool terminaleIngresso = false; // ... in our input mode
     termios impostazioni{};         // the input terminal's settings as found
     int autoPipe[2] = {-1, -1};     // signal handlers write the signal's number here
     // What gives the terminal back (its own colours, a visible cursor, the
@@ -168,7 +169,9 @@ void ImpostaIngresso()
         return;
     termios crudo = posix.impostazioni;
     crudo.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    crudo.c_iflag &= ~static_cast<tcflag_t>(IXON); // Ctrl-S and Ctrl-Q are keys, not flow control
+    // Ctrl-S and Ctrl-Q are keys, not flow control; a CR comes as sent, as
+    // in the keys a terminal declares (a Wyse's F1 is ^A @ CR).
+    crudo.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
     crudo.c_cc[VMIN] = 1;
     crudo.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &crudo);
@@ -270,6 +273,7 @@ Postazione TrovaConsole()
     postazione.schermo = isatty(STDOUT_FILENO);
     postazione.schermoErrori = isatty(STDERR_FILENO);
     postazione.tastiera = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &posix.impostazioni) == 0;
+    posix.tastiera = postazione.tastiera;
     std::setlocale(LC_CTYPE, "");
     postazione.dialetto.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     return postazione;
@@ -410,7 +414,7 @@ void SuonaConsole(int, int) {} // the bell goes with the update
 
 void ScartaConsole()
 {
-    if (posix.terminaleIngresso)
+    if (posix.tastiera && InPrimoPiano())
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

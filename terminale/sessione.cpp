@@ -412,7 +412,7 @@ int LeggiIngresso(char *dove, int quanti, int millisecondi)
 
 void ScartaIngresso()
 {
-    if (!TastieraTerminale())
+    if (!sessione.postazione.tastiera)
         return;
     ScartaConsole();
     NuoveMisure(); // a new size may have come among the keys

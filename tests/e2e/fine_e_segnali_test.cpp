@@ -224,6 +224,135 @@ TEST(PosixRealTerminal, StoppedByAnySignalTakesTheTerminalAgainOnFg)
     Attendi(terminale, ConPrima, "the shell again");
 }
 
+// The program of bash's job: the pane's shell runs bash, which runs it.
+int ProgrammaDi(const Terminale &terminale)
+{
+    const int bash = terminale.PidProgramma();
+    std::ifstream figli("/proc/" + std::to_string(bash) + "/task/" + std::to_string(bash) + "/children");
+    int programma = 0;
+    figli >> programma;
+    return programma;
+}
+
+// Stopped, then continued in the background (bg, or kill -CONT): the
+// terminal is the shell's, so the program draws nothing and reads nothing,
+// and stops again as a program that reads its terminal does; fg brings it
+// back to the foreground, where it takes the terminal again in full and
+// shows the screen as it was.
+TEST(PosixRealTerminal, ContinuedInTheBackgroundDrawsNothingUntilFg)
+{
+    // Only the program enters the alternate screen, as it takes the
+    // terminal to draw.
+    const auto prese = [](const Terminale &terminale) {
+        const std::string ricevuto = terminale.Ricevuto();
+        int quante = 0;
+        for (std::size_t dove = ricevuto.find("\x1b[?1049h"); dove != std::string::npos;
+             dove = ricevuto.find("\x1b[?1049h", dove + 1))
+            ++quante;
+        return quante;
+    };
+    for (const bool conBg : {true, false}) {
+        SCOPED_TRACE(conBg ? "Ctrl-Z, bg" : "kill -STOP, kill -CONT");
+        Terminale terminale("PS1='$ ' bash --norc --noprofile -i", 80, 27, ":", true);
+        AvviaDaBash(terminale);
+        Scegli(terminale, "1", " QUARTI di FINALE ");
+        terminale.Scrivi("12");
+        const Schermata prima = Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "12" && s.colonnaCursore == 74; },
+            "12 in the field");
+        const int programma = ProgrammaDi(terminale);
+        ASSERT_GT(programma, 0);
+        if (conBg) {
+            terminale.Tasto("C-z");
+            Attendi(terminale, PromptDellaShell, "the shell's prompt");
+            terminale.Scrivi("bg");
+        } else {
+            kill(programma, SIGSTOP);
+            Attendi(
+                terminale, [](const Schermata &s) { return s.Disegno().find("Stopped") != std::string::npos; },
+                "the shell's word that the job stopped");
+            kill(programma, SIGCONT);
+            terminale.Scrivi("true");
+        }
+        terminale.Tasto("Enter");
+        terminale.Scrivi("jobs -l");
+        terminale.Tasto("Enter");
+        const Schermata fermo = Attendi(
+            terminale, [](const Schermata &s) { return s.Disegno().find("Stopped (tty input)") != std::string::npos; },
+            "the job stopped again, as on a read from the background");
+        EXPECT_EQ(prese(terminale), 1) << "taken again from the background";
+        if (conBg) {
+            // The game's screen was given back at Ctrl-Z: none of it is drawn again.
+            const std::string disegno = fermo.Disegno();
+            EXPECT_EQ(disegno.find("QUARTI"), std::string::npos) << "drawn from the background:\n" << disegno;
+            EXPECT_EQ(disegno.find("\u2500\u2500"), std::string::npos) << "drawn from the background:\n" << disegno;
+        }
+        terminale.Scrivi("fg");
+        terminale.Tasto("Enter");
+        AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
+        EXPECT_EQ(prese(terminale), 2) << "taken again once in the foreground";
+        terminale.Scrivi("3");
+        const Schermata dopo = Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
+            "123 in the field");
+        for (int r = 0; r < 27; ++r) {
+            if (r == 23)
+                continue;
+            EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
+        }
+        terminale.Tasto("C-u");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        Attendi(terminale, ConPrima, "the shell again");
+    }
+}
+
+// SIGTTIN and SIGTTOU sent to the program in the foreground stop it as
+// Ctrl-Z does: the terminal given back first.
+TEST(PosixRealTerminal, ReadAndWriteStopsInTheForegroundGiveTheTerminalBack)
+{
+    for (const int segnale : {SIGTTOU, SIGTTIN}) {
+        SCOPED_TRACE(segnale == SIGTTOU ? "SIGTTOU" : "SIGTTIN");
+        Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
+        AvviaDaBash(terminale);
+        const Schermata prima = Scegli(terminale, "1", " QUARTI di FINALE ");
+        kill(ProgrammaDi(terminale), segnale);
+        const Schermata fermo = Attendi(terminale, PromptDellaShell, "the shell's prompt");
+        for (const auto &riga : fermo.celle)
+            for (const reale::Cella &cella : riga)
+                EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours";
+        terminale.Scrivi("fg");
+        terminale.Tasto("Enter");
+        AttendiStessaSchermata(terminale, prima, "the repaint");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        Attendi(terminale, ConPrima, "the shell again");
+    }
+}
+
+// As process 1 of its namespace (a container without an init), a signal's
+// default action does nothing: Ctrl-C and SIGTERM still end the program,
+// with the shell's status for them.
+TEST(PosixRealTerminal, AsProcessOneASignalStillEndsTheProgram)
+{
+    for (const int segnale : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(segnale == SIGINT ? "Ctrl-C" : "SIGTERM");
+        Terminale terminale(stampaPrima + "unshare -pf --mount-proc env " + utf8 + programma, 80, 27, "printf dopo");
+        Avvia(terminale);
+        if (segnale == SIGINT) {
+            terminale.Tasto("C-c");
+        } else {
+            const int unshare = terminale.PidProgramma();
+            std::ifstream figli("/proc/" + std::to_string(unshare) + "/task/" + std::to_string(unshare) + "/children");
+            int programma = 0;
+            ASSERT_TRUE(figli >> programma) << "the program, child of unshare";
+            kill(programma, SIGTERM);
+        }
+        EXPECT_EQ(terminale.Uscita(), 128 + segnale);
+        ControllaRestituzione(terminale);
+    }
+}
+
 // Stopped, then killed from the shell: the terminal is the shell's by then,
 // so the program leaves it alone and ends at once rather than stopping again
 // on it.

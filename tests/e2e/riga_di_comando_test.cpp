@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 namespace e2e {
 namespace {
 
@@ -72,21 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "torneo: seme non valido: ' 7' (un numero da 0 a 4294967295)\nprova 'torneo --help'\n"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
-// Without a seed, the clock's second. faketime preloads into POSIX programs.
-TEST(PosixNotATerminal, TheClockSeedsTheTournament)
+// Without a seed, a new one each run, even in the same second (faketime
+// freezes the clock for POSIX programs), shown on the caption row: played
+// again with --seed, it plays the same tournament.
+TEST(PosixNotATerminal, EachRunPlaysANewSeedThatReplays)
 {
-    // faketime -f: a frozen clock (without it the clock runs on from the
-    // given time, and may pass into the next second).
-    const auto partita = [](const char *quando) {
-        return InUnaPipe("printf '1 2 3 0\\n' | faketime -f '" + std::string(quando) +
-                             "' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " + eseguibile,
+    const auto partita = [](const std::string &argomenti) {
+        return InUnaPipe("printf '1 2 3 0\\n' | faketime -f '2026-01-01 12:00:00' env LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+                             eseguibile + argomenti,
                          false)
             .first;
     };
-    const std::string prima = partita("2026-01-01 12:00:00");
-    EXPECT_EQ(partita("2026-01-01 12:00:00"), prima) << "the same second, the same tournament";
-    EXPECT_NE(partita("2026-01-01 12:00:01"), prima) << "another second, another tournament";
-    EXPECT_NE(partita("2031-07-15 08:30:00"), prima);
+    const auto seme = [](const std::string &testo) {
+        std::smatch trovato;
+        return std::regex_search(testo, trovato, std::regex("seme ([0-9]+)")) ? trovato[1].str() : std::string();
+    };
+    const std::string prima = partita("");
+    const std::string seconda = partita("");
+    ASSERT_FALSE(seme(prima).empty()) << prima;
+    EXPECT_NE(seme(prima), seme(seconda)) << "the same second, another seed";
+    EXPECT_EQ(partita(" --seed " + seme(prima)), prima) << "the seed shown plays the same tournament";
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 using reale::Schermata;
 using reale::Terminale;
 
@@ -130,6 +134,97 @@ TEST(PosixRealTerminal, EightBitKeysAndFlowControlTypeNothing)
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "123   " && s.colonnaCursore == 75; },
         "123 in the field");
+}
+
+// Keys that type nothing in the field, however they arrive: a sequence
+// whose tail comes after the wait for it, a mouse report with UTF-8
+// coordinates (mode 1005), CSI in UTF-8. Each is followed by a digit, which
+// shows alone.
+TEST(PosixRealTerminal, KeysTheFieldTakesAsSequencesTypeNothing)
+{
+    const struct {
+        const char *nome;
+        std::vector<std::string> parti; // sent one after another
+    } casi[] = {
+        {"a sequence cut by a wait", {"\x1b", "[A"}},
+        {"a mouse report in UTF-8", {"\x1b[M \xc2\x80!"}},
+        {"CSI in UTF-8",
+         {"\xc2\x9b"
+          "A"}},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Terminale terminale(utf8 + programma);
+        Avvia(terminale);
+        for (const std::string &parte : caso.parti) {
+            terminale.Invia(parte);
+            // Well past the wait for a sequence's next byte.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        terminale.Scrivi("7");
+        Attendi(
+            terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "7     " && s.colonnaCursore == 73; },
+            "7 alone in the field");
+        terminale.Tasto("C-u");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+    }
+}
+
+// A Wyse's F1 is ^A @ CR: it types nothing and sends nothing. (tmux
+// cannot show a Wyse's screen: what the program sends tells that the game
+// went on to the group round, where the @ and the CR would have ended it.)
+TEST(PosixRealTerminal, AWyseFunctionKeyTypesNothing)
+{
+    Terminale terminale(utf8 + "TERM=wy50 " + programma, 80, 27, ":", true);
+    Attendi(
+        terminale, [&](const Schermata &) { return terminale.ImpostazioniOra() != terminale.ImpostazioniPrima(); },
+        "the program's own input mode");
+    terminale.Invia("\x01@\r");
+    terminale.Invia("1\r");
+    Attendi(
+        terminale,
+        [&](const Schermata &) { return terminale.Ricevuto().find(" QUARTI di FINALE ") != std::string::npos; },
+        "the group round");
+    terminale.Invia("0\r");
+    EXPECT_EQ(terminale.Uscita(), 0);
+}
+
+// With --plain on a terminal, keys typed while the notice shows are
+// dropped when it ends, as on the screen.
+TEST(PosixRealTerminal, PlainLinesDropTheKeysTypedDuringTheNotice)
+{
+    Terminale terminale(utf8 + programma + " --plain");
+    const auto riga = [](const Schermata &s, const std::string &testo, int da = 0) {
+        for (int r = da; r < static_cast<int>(s.celle.size()); ++r)
+            if (s.Testo(r).find(testo) != std::string::npos)
+                return r;
+        return -1;
+    };
+    Attendi(
+        terminale, [&](const Schermata &s) { return riga(s, "Scegli:") >= 0; }, "the prompt");
+    terminale.Scrivi("2");
+    terminale.Tasto("Enter");
+    Attendi(
+        terminale, [&](const Schermata &s) { return riga(s, "PRIMA occorre") >= 0; }, "the notice");
+    terminale.Scrivi("1");
+    terminale.Tasto("Enter");
+    const Schermata s = Attendi(
+        terminale, [&](const Schermata &t) { return riga(t, "Scegli:", riga(t, "PRIMA occorre") + 1) >= 0; },
+        "the prompt after the notice");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
+    const Schermata fine = terminale.Leggi();
+    // The 1 the terminal echoed: before the prompt that follows the notice
+    // it was typed during the notice, and goes; after it, it was typed too
+    // late to tell, and plays the group round.
+    const int notizia = riga(s, "PRIMA occorre");
+    const int eco = riga(s, "1", notizia + 1);
+    const int prompt = riga(s, "Scegli:", notizia + 1);
+    ASSERT_GE(eco, 0) << s.Disegno();
+    EXPECT_EQ(riga(fine, "A1  B.", 0) >= 0, eco >= prompt) << "the group round\n" << fine.Disegno();
 }
 
 } // namespace

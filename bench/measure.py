@@ -2,7 +2,12 @@
 same tournament (the same seed) on a
 pseudo-terminal of 80x27, and this prints what each screen update costs:
 bytes per update, write calls, wall time against cat of the same bytes to
-the same pseudo-terminal, peak memory, instructions.
+the same pseudo-terminal, peak memory, instructions; and what torneo's
+start costs: from its start to its first screen, then Ctrl-D.
+
+The keys of a whole game are typed ahead on the terminal, before the
+program starts, with the terminal's echo off: the program reads them from
+its keyboard as fast as it takes them.
 
 Usage: measure.py TORNEO PEER"""
 import fcntl
@@ -37,9 +42,15 @@ def environment(term):
     return env
 
 
-def terminal():
+def terminal(keys=b""):
+    """A pseudo-terminal of 80x27, with `keys` typed ahead and not echoed."""
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 27, 80, 0, 0))
+    if keys:
+        settings = termios.tcgetattr(slave)
+        settings[3] &= ~termios.ECHO
+        termios.tcsetattr(slave, termios.TCSANOW, settings)
+        os.write(master, keys)
     return master, slave
 
 
@@ -100,20 +111,19 @@ class Drain:
             self.data += chunk
 
 
-def piped_run(command, term, stdin_path, capture=False):
-    """One run with the game on a pipe and the output on a fresh terminal:
-    the seconds it took and, with `capture`, the bytes the terminal received.
+def typed_run(command, term, keys, capture=False):
+    """One run on a fresh terminal with the game's keys typed ahead: the
+    seconds it took and, with `capture`, the bytes the terminal received.
     Timed runs are drained by cat, so that no Python thread wakes at each
     write the program makes."""
-    master, slave = terminal()
+    master, slave = terminal(keys)
     drain = Drain(master) if capture else subprocess.Popen(["cat"], stdin=master,
                                                              stdout=subprocess.DEVNULL,
                                                              stderr=subprocess.DEVNULL)
-    with open(stdin_path, "rb") as source:
-        start = time.perf_counter()
-        subprocess.run(command, stdin=source, stdout=slave, stderr=subprocess.DEVNULL,
-                       env=environment(term), check=True)
-        elapsed = time.perf_counter() - start
+    start = time.perf_counter()
+    subprocess.run(command, stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                   env=environment(term), check=True)
+    elapsed = time.perf_counter() - start
     os.close(slave)
     if capture:
         drain.thread.join()
@@ -123,46 +133,43 @@ def piped_run(command, term, stdin_path, capture=False):
     return elapsed, bytes(drain.data) if capture else b""
 
 
-def wall_ratio(program, term, folder, game):
+def wall_ratio(program, term, folder, keys):
     """Median over 15 rounds of the mean time of 10 runs, against cat
     printing the same bytes to the same kind of terminal. The two take turns
     round by round, so that the machine's drift touches both alike."""
     command = [program] + SEED
-    _, screen = piped_run(command, term, game, capture=True)
+    _, screen = typed_run(command, term, keys, capture=True)
     screen_path = os.path.join(folder, "screen")
     with open(screen_path, "wb") as f:
         f.write(screen)
     runs = 10
     ours, cats = [], []
     for _ in range(15):
-        ours.append(sum(piped_run(command, term, game)[0] for _ in range(runs)) / runs)
-        cats.append(sum(piped_run(["cat", screen_path], term, game)[0] for _ in range(runs)) / runs)
+        ours.append(sum(typed_run(command, term, keys)[0] for _ in range(runs)) / runs)
+        cats.append(sum(typed_run(["cat", screen_path], term, b"")[0] for _ in range(runs)) / runs)
     return statistics.median(ours), statistics.median(cats)
 
 
-def peak_kib(program, term, folder, game):
+def peak_kib(program, term, folder, keys):
     helper = os.path.join(folder, "peak")
     if not os.path.exists(helper):
         subprocess.run(["cc", "-O2", "-o", helper, os.path.join(os.path.dirname(__file__), "peak.c")],
                        check=True)
-    master, slave = terminal()
+    master, slave = terminal(keys)
     drain = Drain(master)
-    with open(game, "rb") as source:
-        result = subprocess.run([helper, program] + SEED, stdin=source, stdout=slave,
-                                stderr=subprocess.PIPE, env=environment(term), check=True)
+    result = subprocess.run([helper, program] + SEED, stdin=slave, stdout=slave,
+                            stderr=subprocess.PIPE, env=environment(term), check=True)
     os.close(slave)
     drain.thread.join()
     os.close(master)
     return int(result.stderr.split()[-1])
 
 
-def instructions(program, term, game):
-    master, slave = terminal()
+def instructions(program, term, keys):
+    master, slave = terminal(keys)
     drain = Drain(master)
-    with open(game, "rb") as source:
-        result = subprocess.run(["valgrind", "--tool=callgrind",
-                                 "--callgrind-out-file=/dev/null", program] + SEED, stdin=source, stdout=slave, stderr=subprocess.PIPE,
-                                env=environment(term), check=True)
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null", program] + SEED,
+                            stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=environment(term), check=True)
     os.close(slave)
     drain.thread.join()
     os.close(master)
@@ -175,9 +182,11 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for term in ENTRIES:
             entries[term], _ = updates(TORNEO, term, os.path.join(folder, "trace"))
-        game = os.path.join(folder, "game")
-        with open(game, "wb") as f:
-            f.write(b"1 2 3 0\n")
+        game = "".join(key + "\r" for key in KEYS).encode()
+        # 0 ends the menu as Ctrl-D does; typed ahead, Ctrl-D would be the
+        # terminal's end of file before the program takes its keys.
+        start = {"instructions": instructions(TORNEO, "xterm-256color", b"0\r"),
+                 "peak": peak_kib(TORNEO, "xterm-256color", folder, b"0\r") / 1024}
         for name, program, term in RUNS:
             sizes, writes = updates(program, term, os.path.join(folder, "trace"))
             ours, cat = wall_ratio(program, term, folder, game)
@@ -197,10 +206,10 @@ def main():
           + " | ".join(", ".join(str(s) for s in f["sizes"]) for f in figures) + " |")
     print("| total bytes | " + " | ".join(f"{sum(f['sizes']):,}" for f in figures) + " |")
     print("| write calls | " + " | ".join(str(f["writes"]) for f in figures) + " |")
-    print("| wall time against cat of its bytes (game on a pipe) | "
+    print("| wall time against cat of its bytes (keys typed ahead) | "
           + " | ".join(f"{f['wall']:.2f}x ({f['ms']:.2f} ms, cat {f['cat']:.2f} ms)" for f in figures) + " |")
     print("| peak resident memory | " + " | ".join(f"{f['peak']:.2f} MiB" for f in figures) + " |")
-    print("| instructions (callgrind, game on a pipe) | "
+    print("| instructions (callgrind, keys typed ahead) | "
           + " | ".join(f"{f['instructions'] / 1e6:.2f} M" for f in figures) + " |")
     print()
     print("torneo by terminfo entry, bytes per update (" + ", ".join(UPDATES) + "):")
@@ -215,6 +224,8 @@ def main():
           f"{sum(peer['sizes'][1:])}: {sum(ours['sizes'][1:]) / sum(peer['sizes'][1:]):.2f}x (goal: at most 0.9x)")
     print(f"main screen: torneo {ours['sizes'][0]} bytes, ncurses {peer['sizes'][0]} (goal: no more)")
     print(f"write calls per update: torneo {ours['writes'] / len(UPDATES):.1f} (goal: 1)")
+    print(f"start, first screen, end: {start['instructions'] / 1e6:.2f} M instructions "
+          f"(goal: within 1.3x of 4.57 M, {1.3 * 4.57:.2f} M), peak {start['peak']:.2f} MiB (goal: under 4 MiB)")
 
 
 if __name__ == "__main__":

@@ -46,16 +46,16 @@ void Vai(Mostrato &mostrato, const Dialetto &dialetto, std::string &uscita, int 
 {
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore == c)
         return;
-    const std::string *mossa = &dialetto.vai[static_cast<std::size_t>(r * colonneSchermo + c)];
-    const auto meglio = [&mossa](const std::string &altra) {
-        if (!altra.empty() && (mossa->empty() || altra.size() <= mossa->size()))
-            mossa = &altra;
+    std::string_view mossa = Mossa(dialetto, r, c);
+    const auto meglio = [&mossa](std::string_view altra) {
+        if (!altra.empty() && (mossa.empty() || altra.size() <= mossa.size()))
+            mossa = altra;
     };
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore >= 0 && c > mostrato.colonnaCursore)
         meglio(dialetto.avanti[static_cast<std::size_t>(c - mostrato.colonnaCursore)]);
     if (mostrato.rigaCursore == r && c == 0)
         meglio(dialetto.aCapo);
-    uscita += *mossa;
+    uscita += mossa;
     mostrato.rigaCursore = r;
     mostrato.colonnaCursore = c;
 }
@@ -192,20 +192,29 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto
 
 } // namespace
 
-std::vector<std::string> MosseXterm()
+std::string MossaXterm(int r, int c)
 {
-    std::vector<std::string> mosse;
-    for (int r = 0; r < righeSchermo; ++r)
-        for (int c = 0; c < colonneSchermo; ++c) {
-            std::string mossa = "\x1b[";
-            Numero(mossa, r + 1);
-            if (c > 0) {
-                mossa += ';';
-                Numero(mossa, c + 1);
-            }
-            mosse.push_back(mossa + 'H');
-        }
-    return mosse;
+    std::string mossa = "\x1b[";
+    Numero(mossa, r + 1);
+    if (c > 0) {
+        mossa += ';';
+        Numero(mossa, c + 1);
+    }
+    return mossa + 'H';
+}
+
+std::string_view Mossa(const Dialetto &dialetto, int r, int c)
+{
+    const std::size_t cella = static_cast<std::size_t>(r * colonneSchermo + c);
+    if (dialetto.doveMossa.empty())
+        dialetto.doveMossa.resize(righeSchermo * colonneSchermo);
+    std::uint32_t &dove = dialetto.doveMossa[cella];
+    if (dove == 0) {
+        const std::string mossa = dialetto.formattaVai ? dialetto.formattaVai(r, c) : std::string();
+        dove = static_cast<std::uint32_t>(dialetto.mosse.size() << 8 | (mossa.size() + 1));
+        dialetto.mosse += mossa;
+    }
+    return std::string_view(dialetto.mosse).substr(dove >> 8, (dove & 0xFF) - 1);
 }
 
 namespace {
@@ -293,10 +302,12 @@ Dialetto DialettoXterm256()
     dialetto.mostraCursore = "\x1b[?12l\x1b[?25h";
     dialetto.schermoAlternativo = "\x1b[?1049h\x1b[22;0;0t";
     dialetto.schermoNormale = "\x1b[?1049l\x1b[23;0;0t";
-    for (int r = 0; r < righeSchermo; ++r) {
-        std::string &mossa = dialetto.vai[static_cast<std::size_t>(r * colonneSchermo)];
-        mossa.insert(mossa.size() - 1, ";1"); // its cup always names the column
-    }
+    dialetto.formattaVai = [](int r, int c) {
+        std::string mossa = MossaXterm(r, c);
+        if (c == 0)
+            mossa.insert(mossa.size() - 1, ";1"); // its cup always names the column
+        return mossa;
+    };
     return dialetto;
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,7 +27,7 @@ struct Mostrato {
 
 // The forms of the xterm dialect's moves, erases and colours, for every
 // value the screen needs (see Dialetto).
-std::vector<std::string> MosseXterm();
+std::string MossaXterm(int r, int c);
 std::vector<std::string> AvantiXterm();
 std::vector<std::string> CancellaXterm();
 std::array<std::string, 16> ColoriXterm(int base);
@@ -65,16 +67,28 @@ struct Dialetto {
     std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
     std::string aCapo = "\r";                       // to the first column ("cr")
     std::string cancellaSotto = "\x1b[J";           // blank from the cursor to the end of the screen ("ed")
+    // Formats the move to row r, column c ("cup"); an empty string: the
+    // terminal has none. Formatted as the presenter first needs each (Mossa):
+    // a game uses a few hundred of the screen's cells.
+    std::function<std::string(int, int)> formattaVai = MossaXterm;
     // Formatted once for every value the screen needs; an empty string: the
     // terminal has no such sequence.
-    std::vector<std::string> vai = MosseXterm();         // to row r, column c: [r * colonneSchermo + c] ("cup")
     std::vector<std::string> avanti = AvantiXterm();     // n cells right: [n] ("cuf", "cuf1")
     std::vector<std::string> cancella = CancellaXterm(); // n cells blank from the cursor: [n] ("ech")
     // The sixteen colours by their ANSI number, red 1, green 2, blue 4,
     // bright 8 ("setaf", "setab").
     std::array<std::string, 16> primoPiano = ColoriXterm(30);
     std::array<std::string, 16> sfondo = ColoriXterm(40);
+
+    // The moves formatted so far, one after another, and where each cell's
+    // is among them (by r * colonneSchermo + c: its start << 8 | its length
+    // + 1; 0 not yet formatted).
+    mutable std::string mosse;
+    mutable std::vector<std::uint32_t> doveMossa;
 };
+
+// The move to row r, column c, formatted the first time it is asked for.
+std::string_view Mossa(const Dialetto &dialetto, int r, int c);
 
 // The xterm-256color entry's sequences, as its terminfo formats them, for
 // a terminal that has no terminfo to read but is that one (xterm.js).

@@ -93,9 +93,7 @@ void Sequenze(Dialetto &dialetto)
     dialetto.cancellaSotto = Formatta(Stringa("ed"));
 
     const std::string cup = Stringa("cup");
-    for (int r = 0; r < righeSchermo; ++r)
-        for (int c = 0; c < colonneSchermo; ++c)
-            dialetto.vai[static_cast<std::size_t>(r * colonneSchermo + c)] = Formatta(cup, r, c);
+    dialetto.formattaVai = [cup](int r, int c) { return Formatta(cup, r, c); };
     // Right by n: "cuf", or "cuf1" once, or n times where that is all it has.
     const std::string cuf = Stringa("cuf");
     const std::string cuf1 = Formatta(Stringa("cuf1"));

@@ -13,8 +13,9 @@ int RgbDi(const VTermColor &colore)
     return colore.rgb.red << 16 | colore.rgb.green << 8 | colore.rgb.blue;
 }
 
-// Two RGB colours alike within one step in each part.
-bool Vicini(int uno, int altro)
+} // namespace
+
+bool RgbVicini(int uno, int altro)
 {
     if (uno < 0 || altro < 0)
         return uno == altro;
@@ -25,6 +26,8 @@ bool Vicini(int uno, int altro)
     }
     return true;
 }
+
+namespace {
 
 int IndiceDi(const VTermColor &colore, bool primoPiano)
 {
@@ -96,6 +99,7 @@ Emulatore::Cella Emulatore::Leggi(int r, int c) const
     letta.rgbPrimoPiano = RgbDi(cella.fg);
     letta.rgbSfondo = RgbDi(cella.bg);
     letta.grassetto = cella.attrs.bold;
+    letta.inverso = cella.attrs.reverse;
     if (cella.attrs.reverse) {
         std::swap(letta.primoPiano, letta.sfondo);
         std::swap(letta.rgbPrimoPiano, letta.rgbSfondo);
@@ -146,9 +150,10 @@ int IndiceColore(int nibble)
             const bool grassetto = otto && (attesa.attributo & 0x08);
             const Emulatore::Cella letta = emulatore.Leggi(r, c);
             // A blank shows only its background.
-            const bool sfondoUguale = dialetto.rgb ? Vicini(letta.rgbSfondo, RgbVga(sfondo)) : letta.sfondo == sfondo;
+            const bool sfondoUguale =
+                dialetto.rgb ? RgbVicini(letta.rgbSfondo, RgbVga(sfondo)) : letta.sfondo == sfondo;
             const bool primoPianoUguale =
-                dialetto.rgb ? Vicini(letta.rgbPrimoPiano, RgbVga(primoPiano)) : letta.primoPiano == primoPiano;
+                dialetto.rgb ? RgbVicini(letta.rgbPrimoPiano, RgbVga(primoPiano)) : letta.primoPiano == primoPiano;
             const bool uguale = letta.glifo == testo && sfondoUguale &&
                                 (testo == " " || (primoPianoUguale && letta.grassetto == grassetto));
             if (!uguale && ++differenze <= 10) {

@@ -32,6 +32,7 @@ public:
         int rgbPrimoPiano = -1; // an RGB colour, 0xRRGGBB (its index then -2); -1 none
         int rgbSfondo = -1;
         bool grassetto = false;
+        bool inverso = false; // reverse video (its colours given swapped)
     };
     Cella Leggi(int r, int c) const;
     int RigaCursore() const;
@@ -49,6 +50,8 @@ int IndiceColore(int nibble);
 
 // The VGA palette's RGB value of a terminal's colour index 0-15.
 int RgbVga(int indice);
+// Two RGB colours (0xRRGGBB) alike within one step in each part; -1, none.
+bool RgbVicini(int uno, int altro);
 
 // The emulator shows exactly the model as `dialetto` can show it: every
 // cell's glyph (UTF-8 or ASCII) and colours (with eight, a bright

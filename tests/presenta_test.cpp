@@ -121,7 +121,9 @@ TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
 TEST_F(Presentation, WithoutBackgroundEraseBlanksAreWritten)
 {
     std::string bytes;
-    Presenta(griglia, true, Dialetto{true, false}, aspetto, mostrato, bytes);
+    Dialetto senzaBce;
+    senzaBce.cancellaAColori = false;
+    Presenta(griglia, true, senzaBce, aspetto, mostrato, bytes);
     EXPECT_EQ(bytes.find("X"), std::string::npos) << "no erase-characters";
     // A terminal that clears in its own colours: as if the clear came in
     // default colours.

@@ -154,6 +154,24 @@ TEST_F(Session, TooSmallShowsOneLineAndTakesOnlyCtrlD)
     EXPECT_NE(finta::uscita.find(" SEMIFINALI "), std::string::npos) << "shown again";
 }
 
+// A window of unknown size (0x0, a serial line) is as large as its
+// terminal's entry says.
+TEST_F(Session, AWindowOfUnknownSizeIsAsTheEntrySays)
+{
+    for (const int righe : {24, 27}) {
+        SCOPED_TRACE(righe);
+        SetUp();
+        finta::colonne = finta::righe = 0;
+        finta::presa.dialetto.colonne = 80;
+        finta::presa.dialetto.righe = righe;
+        ASSERT_TRUE(ApriConsole(false));
+        Disegna();
+        Aggiorna();
+        EXPECT_EQ(finta::uscita.find("ora 80x24") != std::string::npos, righe == 24);
+        EXPECT_EQ(finta::uscita.find(" SEMIFINALI ") != std::string::npos, righe == 27);
+    }
+}
+
 // A window too small at the start is asked to grow where the terminal takes
 // xterm's window operations: never to less than it has, and put back at
 // the end.

@@ -3,7 +3,9 @@
 // terminal, and never scroll a terminal that wraps at once.
 #include "console/schermo.h"
 #include "menu.h"
+#include "simulazione.h"
 #include "terminale/campo.h"
+#include "terminale/glifi.h"
 #include "terminale/presenta.h"
 #include "terminale/terminfo.h"
 #include "tests/emulatore.h"
@@ -169,6 +171,87 @@ TEST(TerminalEntries, DirectColourEntriesShowTheVgaPalette)
     }
 }
 
+// --simula's picture on a terminal, in the entry's own words: only
+// sequences it declares, and the cells in the colours of the game's screen
+// (the same map: sixteen colours, eight with bold, RGB, or none); without
+// colours, the bars still tell played from exact, by glyph.
+TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
+{
+    Conteggi conteggi;
+    conteggi.tornei = 1000;
+    const Probabilita esatte = ProbabilitaEsatte();
+    for (int numero = 1; numero <= 8; ++numero)
+        conteggi.vince[numero] = static_cast<std::uint64_t>(esatte.vince[numero] * 1000 + (numero % 3) * 10);
+    for (const char *voce : {"xterm-256color", "xterm-direct", "vt100", "linux", "xterm-mono"}) {
+        SCOPED_TRACE(voce);
+        Capacita capacita = CapacitaDi(voce);
+        capacita.dialetto.utf8 = true;
+        const bool colori = capacita.dialetto.colori > 0;
+        const Aspetto aspetto = AspettoSchermo();
+        const std::vector<std::vector<Cella>> quadro = Quadro(conteggi, esatte, colori);
+        std::string bytes;
+        for (const std::vector<Cella> &fila : quadro)
+            PresentaLinea(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
+        const Dichiarate dichiarate = DichiarateDa(voce);
+        for (const std::string &sequenza : Sequenze(bytes)) {
+            if (sequenza == "\n" || dichiarate.sequenze.count(sequenza))
+                continue;
+            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
+            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
+                continue;
+            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
+            break;
+        }
+        // Replayed, each cell shows its glyph in its attribute's colours.
+        std::string letto;
+        for (char byte : bytes) {
+            if (byte == '\n')
+                letto += '\r';
+            letto += byte;
+        }
+        for (std::size_t dove = letto.find(":2::"); dove != std::string::npos; dove = letto.find(":2::", dove))
+            letto.erase(dove + 2, 1); // libvterm's reading of ITU's form (see above)
+        Emulatore emulatore(static_cast<int>(quadro.size()) + 1, 80);
+        emulatore.Ricevi(letto);
+        const bool otto = capacita.dialetto.colori == 8;
+        for (int r = 0; r < static_cast<int>(quadro.size()); ++r)
+            for (int c = 0; c < static_cast<int>(quadro[static_cast<std::size_t>(r)].size()); ++c) {
+                const Cella &cella = quadro[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                const Emulatore::Cella vista = emulatore.Leggi(r, c);
+                const std::string_view glifo = Glifo(cella.byte, true);
+                ASSERT_EQ(vista.glifo, glifo.empty() ? std::string(1, cella.byte) : std::string(glifo))
+                    << r << ", " << c;
+                const int primoPiano = IndiceColore(cella.attributo & (otto ? 0x07 : 0x0F));
+                const int sfondo = IndiceColore((cella.attributo >> 4) & (otto ? 0x07 : 0x0F));
+                if (!colori) {
+                    // The caller's reverse video, or the terminal's own colours.
+                    EXPECT_EQ(vista.inverso, aspetto.inversi.test(static_cast<std::size_t>(cella.attributo)))
+                        << r << ", " << c;
+                    EXPECT_TRUE(vista.primoPiano == -1 && vista.sfondo == -1) << r << ", " << c;
+                } else if (capacita.dialetto.rgb) {
+                    EXPECT_TRUE(RgbVicini(vista.rgbSfondo, RgbVga(sfondo))) << r << ", " << c;
+                    if (cella.byte != ' ') {
+                        EXPECT_TRUE(RgbVicini(vista.rgbPrimoPiano, RgbVga(primoPiano))) << r << ", " << c;
+                    }
+                } else {
+                    EXPECT_EQ(vista.sfondo, sfondo) << r << ", " << c;
+                    if (cella.byte != ' ') {
+                        EXPECT_EQ(vista.primoPiano, primoPiano) << r << ", " << c;
+                        EXPECT_EQ(vista.grassetto, otto && (cella.attributo & 0x08)) << r << ", " << c;
+                    }
+                }
+                if (::testing::Test::HasFailure())
+                    return;
+            }
+        for (int squadra = 0; squadra < 8 && !colori; ++squadra) {
+            std::set<std::string> glifi;
+            for (int c = 17; c < 73; ++c)
+                glifi.insert(emulatore.Leggi(3 + squadra, c).glifo);
+            EXPECT_TRUE(glifi.count("\u2588") && glifi.count("\u2502")) << "team " << squadra + 1;
+        }
+    }
+}
+
 // The colours an entry can show, and no others.
 TEST(TerminalEntries, ColoursAreTheEntrys)
 {
@@ -271,7 +354,9 @@ TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
                                               {&pagina.schermoNormale, &entrata.schermoNormale},
                                               {&pagina.aCapo, &entrata.aCapo}})
         EXPECT_EQ(Leggibile(*daPagina), Leggibile(*daEntrata));
-    EXPECT_EQ(pagina.vai, entrata.vai);
+    for (int r = 0; r < righeSchermo; ++r)
+        for (int c = 0; c < colonneSchermo; ++c)
+            ASSERT_EQ(Mossa(pagina, r, c), Mossa(entrata, r, c)) << r << ", " << c;
     EXPECT_EQ(pagina.avanti, entrata.avanti);
     EXPECT_EQ(pagina.cancella, entrata.cancella);
     EXPECT_EQ(pagina.primoPiano, entrata.primoPiano);

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using reale::Schermata;
 using reale::Terminale;
@@ -274,6 +275,59 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     EXPECT_EQ(s.rigaCursore, dopo);
     EXPECT_FALSE(terminale.ImpostazioniDopo().empty());
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+}
+
+// A window made narrower and wider during a run: the progress line takes
+// the new width each time, on one row, and leaves no trail of old lines.
+TEST(Simula, TheProgressLineFollowsTheWindowAndLeavesNoTrail)
+{
+    Terminale terminale(utf8 + programma + lunga, 100, 27);
+    const auto righe = [](const Schermata &s) {
+        std::vector<int> trovate;
+        for (int r = 0; r < static_cast<int>(s.celle.size()); ++r)
+            if (Avanzamento(s.Testo(r)))
+                trovate.push_back(r);
+        return trovate;
+    };
+    Attendi(
+        terminale, [](const Schermata &s) { return Riga(s, "mancano") >= 0; }, "the progress line at its widest");
+    // The widths, and what the line holds at each: all of it, or not its rate.
+    for (const auto &[colonne, tutta] : {std::pair{40, false}, {90, true}, {30, false}}) {
+        SCOPED_TRACE(colonne);
+        terminale.Dimensioni(colonne, 27);
+        // The line the program writes at the new width: within the window,
+        // as much of it as fits.
+        const Schermata s = Attendi(
+            terminale,
+            [&](const Schermata &t) {
+                const std::vector<int> trovate = righe(t);
+                if (trovate.size() != 1 || static_cast<int>(t.celle[0].size()) != colonne)
+                    return false;
+                // Its characters, the bar's glyphs three bytes each.
+                const std::string linea = Taglia(t.Testo(trovate[0]));
+                const std::size_t caratteri = linea.size() - 2 * 16;
+                return caratteri < static_cast<std::size_t>(colonne) &&
+                       (linea.find("mancano") != std::string::npos) == tutta &&
+                       (linea.find("mln/s") != std::string::npos) == tutta;
+            },
+            "one progress line at the new width");
+        const std::vector<int> trovate = righe(s);
+        ASSERT_EQ(trovate.size(), 1u) << s.Disegno();
+        if (colonne == 30) {
+            // Only the bar and its percentage fit: nothing of a longer line after them.
+            std::string barra;
+            for (int n = 0; n < 16; ++n)
+                barra += "\u2591";
+            EXPECT_EQ(Taglia(s.Testo(trovate[0])), barra + "   0%") << s.Disegno();
+        }
+        for (int r = 0; r < static_cast<int>(s.celle.size()); ++r) {
+            if (r == trovate[0])
+                continue;
+            EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r << " keeps a trail:\n" << s.Disegno();
+        }
+    }
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.Uscita(), 130);
 }
 
 // The progress line goes on standard error whenever that is a terminal,

@@ -465,10 +465,20 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     ASSERT_TRUE(ApriConsole(false));
     Aggiorna();
     BloccaToni(true);
+    // Held by the tone, the notice would never end: after five seconds the
+    // tone lets go, and the time says so.
+    const HANDLE finito = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread guardia([finito] {
+        if (WaitForSingleObject(finito, 5000) == WAIT_TIMEOUT)
+            BloccaToni(false);
+    });
     const auto inizio = std::chrono::steady_clock::now();
     Tono(6000, 500);
     Tono(600, 500);
     const auto durata = std::chrono::steady_clock::now() - inizio;
+    SetEvent(finito);
+    guardia.join();
+    CloseHandle(finito);
     EXPECT_GE(durata, std::chrono::milliseconds(1000));
     EXPECT_LT(durata, std::chrono::seconds(5)) << "held by the tone";
     gotoRC(10, 40);

@@ -159,43 +159,59 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
     }
     return opzioni;
 }
+
+// What --help prints: the same options everywhere, the keys, the picture
+// and the guide as this platform's program has them.
 std::string Aiuto()
 {
-    return "Uso: torneo [OPZIONI]\n"
-           "Gioca a caso un piccolo torneo di calcio: otto squadre, due gironi,\n"
-           "semifinali e finale, su uno schermo di 80x27.\n"
-           "\n"
-           "Opzioni:\n"
-           "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
-           "                 invece di quello dell'orologio\n"
-           "      --simula N gioca N tornei (da 0 a 10^12) senza mostrarli, dal seme\n"
-           "                 di --seed o dell'orologio, su tutti i processori, e\n"
-           "                 stampa per ogni squadra quante volte passa il girone,\n"
-           "                 va in finale e vince, accanto alle percentuali esatte\n"
-           "                 (con 0, solo queste); Ctrl-C lo ferma e stampa i tornei\n"
-           "                 giocati fin li'\n"
-           "      --plain    righe di solo testo anche su un terminale\n"
-           "  -h, --help     mostra questo aiuto ed esce\n"
-           "  -V, --version  mostra la versione ed esce\n"
-           "Le opzioni corte si possono unire (-hV, -s7), le lunghe abbreviare\n"
-           "finche' non sono ambigue (--see 7); -- chiude le opzioni.\n"
-           "\n"
-           "Al prompt \"Scegli:\" scrivi un numero e premi Invio:\n"
-           "  1 i gironi (QUARTI FINALE), 2 le semifinali, 3 la finale, 0 fine.\n"
-           "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
-           "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
-           "in fondo allo schermo.\n"
+#ifdef _WIN32
+    // A Windows console has no suspending: Ctrl-Z ends the input at the
+    // start of a line, as in cmd. The picture of --simula is drawn without
+    // colours; the guide for players is beside the program.
+    const char *tasti = "Backspace cancella, Ctrl-U svuota la riga, Ctrl-Z o Ctrl-D su riga\n"
+                        "vuota esce, Ctrl-L ridisegna lo schermo. Il seme in uso compare in\n"
+                        "fondo allo schermo.\n";
+    const char *quadro = "(scarto: in errori standard). Su una console anche le barre delle\n"
+                         "probabilita' di vincere, a caratteri; la barra di avanzamento va sullo\n"
+                         "standard error.\n";
+    const char *righe = "Senza console (una pipe, un file), con TERM=dumb o con --plain,\n";
+    const char *guida = "Guida per i giocatori: LEGGIMI.txt, accanto a torneo.exe\n";
+#else
+    const char *tasti = "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
+                        "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
+                        "in fondo allo schermo.\n";
+    const char *quadro = "(scarto: in errori standard). Su un terminale, con i colori, anche le\n"
+                         "barre delle probabilita' di vincere; la barra di avanzamento va sullo\n"
+                         "standard error.\n";
+    const char *righe = "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n";
+    const char *guida = "Pagina di manuale: man 6 torneo\n";
+#endif
+    return std::string("Uso: torneo [OPZIONI]\n"
+                       "Gioca a caso un piccolo torneo di calcio: otto squadre, due gironi,\n"
+                       "semifinali e finale, su uno schermo di 80x27.\n"
+                       "\n"
+                       "Opzioni:\n"
+                       "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
+                       "                 invece di quello dell'orologio\n"
+                       "      --simula N gioca N tornei (da 0 a 10^12) senza mostrarli, dal seme\n"
+                       "                 di --seed o dell'orologio, su tutti i processori, e\n"
+                       "                 stampa per ogni squadra quante volte passa il girone,\n"
+                       "                 va in finale e vince, accanto alle percentuali esatte\n"
+                       "                 (con 0, solo queste); Ctrl-C lo ferma e stampa i tornei\n"
+                       "                 giocati fin li'\n"
+                       "      --plain    righe di solo testo anche su un terminale\n"
+                       "  -h, --help     mostra questo aiuto ed esce\n"
+                       "  -V, --version  mostra la versione ed esce\n"
+                       "Le opzioni corte si possono unire (-hV, -s7), le lunghe abbreviare\n"
+                       "finche' non sono ambigue (--see 7); -- chiude le opzioni.\n"
+                       "\n"
+                       "Al prompt \"Scegli:\" scrivi un numero e premi Invio:\n"
+                       "  1 i gironi (QUARTI FINALE), 2 le semifinali, 3 la finale, 0 fine.\n") +
+           tasti +
            "\n"
            "torneo --simula 1000000 --seed 7 stampa, con le altre squadre:\n"
            "                  passa il girone        va in finale         vince il torneo\n"
            "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto\n"
-           "ITALIA          51,11  51,19   -1,5   25,57  25,59   -0,6   12,81  12,80   +0,4\n"
-           "(scarto: in errori standard). Su un terminale, con i colori, anche le\n"
-           "barre delle probabilita' di vincere; la barra di avanzamento va sullo\n"
-           "standard error.\n"
-           "\n"
-           "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n"
-           "il programma scrive righe di testo; NO_COLOR toglie i colori.\n"
-           "\n"
-           "Pagina di manuale: man 6 torneo\n";
+           "ITALIA          51,11  51,19   -1,5   25,57  25,59   -0,6   12,81  12,80   +0,4\n" +
+           quadro + "\n" + righe + "il programma scrive righe di testo; NO_COLOR toglie i colori.\n\n" + guida;
 }

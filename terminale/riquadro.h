@@ -7,6 +7,7 @@
 #include "griglia.h"
 #include "presenta.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -36,14 +37,23 @@ struct Riquadro {
     bool Vuoto() const { return basso < alto; }
 };
 
+// The console attribute each of the model's attributes shows in: itself;
+// or, where the dialect has no colours (NO_COLOR), the console's own
+// colours `propri`, in reverse video (foreground and background swapped)
+// for the attributes the caller's Aspetto names, as a terminal without
+// colours shows the screen.
+using Tinte = std::array<unsigned short, 256>;
+Tinte TinteConsole(const Dialetto &dialetto, const Aspetto &aspetto, unsigned short propri);
+
 // Fills `riquadro` with what brings a console window of `colonne` x `righe`
 // from `mostrato` to `voluta`, with the cursor at the model's cursor and
-// shown or hidden, and records that the console now shows it. When what it
-// shows is unknown, or the model was cleared since, that is the whole window
-// (beyond the grid blank in the colours of the clear); otherwise the rows
-// from the first to the last that changed, the grid's width.
-void PresentaRiquadro(const Griglia &voluta, bool cursoreVisibile, int colonne, int righe, Mostrato &mostrato,
-                      Riquadro &riquadro);
+// shown or hidden, the colours as `tinte` has them, and records that the
+// console now shows it. When what it shows is unknown, or the model was
+// cleared since, that is the whole window (beyond the grid blank in the
+// colours of the clear); otherwise the rows from the first to the last that
+// changed, the grid's width.
+void PresentaRiquadro(const Griglia &voluta, bool cursoreVisibile, int colonne, int righe, const Tinte &tinte,
+                      Mostrato &mostrato, Riquadro &riquadro);
 
 // The whole window of `colonne` x `righe` blank in `attributo`, with `testo`
 // (ASCII) from the top left corner, cut at the window's width; the cursor

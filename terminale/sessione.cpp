@@ -42,6 +42,7 @@ struct Sessione {
     unsigned long righeAnnunciate[righeSchermo] = {}; // the same, for a screen reader
     std::string daScrivere;                           // the update being assembled
     Riquadro riquadro;                                // the update being handed, as cells
+    Tinte tinte{};                                    // the colours the cells show in
     bool cursoreVoluto = false;                       // the cursor shown by the last update
 
     // A stream of text.
@@ -127,7 +128,7 @@ void Consegna(bool cursore, bool campanello)
         break;
     case Modo::celle:
         if (!s.piccolo) {
-            PresentaRiquadro(griglia, cursore, s.colonne, s.righe, s.mostrato, s.riquadro);
+            PresentaRiquadro(griglia, cursore, s.colonne, s.righe, s.tinte, s.mostrato, s.riquadro);
             Verifica(ScriviRiquadro(s.riquadro));
         }
         break;
@@ -293,6 +294,7 @@ void Apri(const Postazione &postazione)
     s.postazione = postazione;
     s.modo = postazione.modo;
     s.mostrato.cursoreVisibile = postazione.cursoreVisibile;
+    s.tinte = TinteConsole(postazione.dialetto, aspetto, postazione.coloriPropri);
     s.daScrivere.reserve(16384);
 }
 

@@ -1,15 +1,16 @@
-// The console on Windows. Where the console reads virtual-terminal
-// sequences, each update is the presenter's bytes in one WriteConsoleW, on
-// the alternate screen; elsewhere the rows that changed in one
-// WriteConsoleOutputW, to a screen buffer of the program's own made active
-// for the run (and the cursor, when it moves). While it runs the program
-// owns the console: keys are read one by one, a change of the window's size
-// is seen in the one place it waits, and the console is given back on every
-// way out, Ctrl-C and closing the window included. Output that is not a
-// console gets plain lines of text, in UTF-8.
-#include "windows_prove.h"
-
+// The console on Windows. While it runs a screen the program draws in a
+// screen buffer of its own, made active for the run: where the console reads
+// virtual-terminal sequences each update is the presenter's bytes in one
+// WriteConsoleW, elsewhere the rows that changed in one WriteConsoleOutputW
+// (and the cursor, when it moves). Keys are read one by one, a change of the
+// window's size is seen in the one place it waits, and the console is given
+// back on every way out, Ctrl-C and closing the window included, by making
+// the buffer active before ours active again: a call that no selection in
+// the window holds. Output that is not a console gets plain lines of text,
+// in UTF-8. The calls its tests must fail, hold or watch go through a seam
+// (windows_sistema.h).
 #include "piattaforma.h"
+#include "windows_sistema.h"
 
 #include <windows.h>
 
@@ -18,51 +19,52 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// What a console does with virtual-terminal sequences: refuses the mode,
+// or takes it and reads them, or takes it and writes them as text (Wine's
+// console, which hands its text on to the terminal it runs in).
+enum class Sequenze { rifiutate, lette, testo };
+
 struct StatoWindows {
     HANDLE uscita = INVALID_HANDLE_VALUE;   // standard output
     HANDLE ingresso = INVALID_HANDLE_VALUE; // standard input
-    HANDLE proprio = INVALID_HANDLE_VALUE;  // our own screen buffer (celle)
+    HANDLE proprio = INVALID_HANDLE_VALUE;  // our own screen buffer, active while the console is ours
     HANDLE attivo = INVALID_HANDLE_VALUE;   // the screen buffer active before ours
     Modo modo = Modo::righe;                // as taken
     bool suConsole = false;                 // standard output is a console
     bool tastiera = false;                  // standard input read key by key, in our input mode
     bool alternato = false;                 // the cells go on the alternate screen of a terminal behind the console
-    DWORD modoUscita = 0;                   // the consoles' modes as found
-    DWORD modoIngresso = 0;
-    CONSOLE_CURSOR_INFO cursore{}; // our own buffer's cursor, as created
-    std::wstring resa; // what gives the console back (PreparaResa), for the VT path and the alternate screen
+    DWORD modoIngresso = 0;                 // the input mode as found
+    CONSOLE_CURSOR_INFO cursore{};          // our own buffer's cursor, as created
+    std::string resa;                       // what gives the console back (PreparaResa), and where it goes
+    Canale canaleResa = Canale::uscita;
     HANDLE interruzione = nullptr; // a stream: set by Ctrl-C, Ctrl-Break or the closing of the window
-    unsigned long chiamate = 0;    // calls that wrote
-    std::wstring ultimoTesto;      // the text the last of them sent
 };
+
+// How the program ends: its own way (0, the end of input, an error), or as
+// Ctrl-C, Ctrl-Break and the closing of the window end it. The first to
+// claim it ends the program; the other waits for that end, or is ignored.
+enum Fine { nessuna, normale, interrotta };
 
 // What the main thread shares with the console handler's.
 struct Condivisa {
     std::timed_mutex sezione;        // held while the console is taken, written to or given back
     std::atomic<bool> tenuta{false}; // the console is ours: its handles and modes stay as they are until given back
-    std::atomic<bool> fine{false};   // Ctrl-C, Ctrl-Break or the closing of the window is ending the program
+    std::atomic<int> fine{nessuna};  // which end was claimed
     std::atomic<bool> flusso{false}; // a stream: Ctrl-C and its kin only ask it to stop
-};
-
-// What the tests make the console do.
-struct Prove {
-    std::optional<Sequenze> sequenze;    // with virtual-terminal sequences, rather than trying it
-    Chiamata guasta = Chiamata::nessuna; // a call that fails
-    Lettura lettura = nullptr;           // plain lines read through this, not ReadFile
-    void (*trattieni)() = nullptr;       // called before each text write, as a selection holds it
+    bool gestore = false;            // the handler is in place
 };
 
 StatoWindows w;
 Condivisa condivisa;
-Prove prove;
 
 // The console handler's limits, well within the five seconds the system
 // gives it when the window closes: for an update being written to finish,
@@ -79,25 +81,29 @@ Dialetto Xterm()
     return dialetto;
 }
 
-// A call the tests made fail: true, with the error the call leaves.
-bool Guastata(Chiamata chiamata)
+// Claims the end for `quale`: whether this call did (none was claimed).
+bool Rivendica(Fine quale)
 {
-    if (prove.guasta != chiamata)
-        return false;
-    SetLastError(ERROR_GEN_FAILURE);
-    return true;
+    int nessunaAncora = nessuna;
+    return condivisa.fine.compare_exchange_strong(nessunaAncora, quale);
+}
+
+// The end claimed by someone else: this thread waits for the process to end.
+[[noreturn]] void AttendiLaFine()
+{
+    for (;;)
+        Sleep(INFINITE);
 }
 
 // The lock, for the main thread to take, write to or give back the console.
-// Once the console handler began the end nothing more is written: the
-// thread waits for the process to end.
+// Once the end by Ctrl-C began nothing more is written: the thread waits
+// for the process to end.
 std::unique_lock<std::timed_mutex> Blocca()
 {
     std::unique_lock blocco(condivisa.sezione);
-    if (condivisa.fine) {
+    if (condivisa.fine == interrotta) {
         blocco.unlock();
-        for (;;)
-            Sleep(INFINITE);
+        AttendiLaFine();
     }
     return blocco;
 }
@@ -125,14 +131,24 @@ std::string Utf8(std::wstring_view testo)
     return stretto;
 }
 
-// Text to a postazione; 0, or the error of the call that failed.
+// Lines as a Windows text file has them: CR LF.
+std::string ConCrLf(std::string_view testo)
+{
+    std::string righe;
+    for (char byte : testo) {
+        if (byte == '\n')
+            righe += '\r';
+        righe += byte;
+    }
+    return righe;
+}
+
+// Text to a console; 0, or the error of the call that failed.
 DWORD ScriviTesto(HANDLE dove, std::wstring_view testo)
 {
     while (!testo.empty()) {
-        if (prove.trattieni)
-            prove.trattieni();
         DWORD scritti = 0;
-        if (!WriteConsoleW(dove, testo.data(), static_cast<DWORD>(testo.size()), &scritti, nullptr))
+        if (!sistema::WriteConsoleW(dove, testo.data(), static_cast<DWORD>(testo.size()), &scritti))
             return GetLastError();
         if (scritti == 0)
             return ERROR_WRITE_FAULT;
@@ -141,22 +157,12 @@ DWORD ScriviTesto(HANDLE dove, std::wstring_view testo)
     return 0;
 }
 
-// The only calls that write, each counted: text to a console, bytes to a
-// file or pipe, cells and the cursor to our own buffer. Each returns 0, or
-// the error of the call that failed.
-DWORD InviaTesto(HANDLE dove, std::wstring_view testo)
-{
-    ++w.chiamate;
-    w.ultimoTesto = testo;
-    return ScriviTesto(dove, testo);
-}
-
-DWORD InviaByte(std::string_view byte)
+// Bytes to a file or a pipe; 0, or the error of the call that failed.
+DWORD ScriviByte(HANDLE dove, std::string_view byte)
 {
     while (!byte.empty()) {
-        ++w.chiamate;
         DWORD scritti = 0;
-        if (!WriteFile(w.uscita, byte.data(), static_cast<DWORD>(byte.size()), &scritti, nullptr))
+        if (!sistema::WriteFile(dove, byte.data(), static_cast<DWORD>(byte.size()), &scritti))
             return GetLastError();
         if (scritti == 0)
             return ERROR_WRITE_FAULT;
@@ -167,12 +173,13 @@ DWORD InviaByte(std::string_view byte)
 
 DWORD MostraCursore(bool visibile)
 {
-    ++w.chiamate;
     CONSOLE_CURSOR_INFO info = w.cursore;
     info.bVisible = visibile ? TRUE : FALSE;
-    return SetConsoleCursorInfo(w.proprio, &info) ? 0 : GetLastError();
+    return sistema::SetConsoleCursorInfo(w.proprio, &info) ? 0 : GetLastError();
 }
 
+// The cells and the cursor to our own buffer: 0, or the error of the call
+// that failed.
 DWORD InviaCelle(const Riquadro &daDare)
 {
     // Hidden before the cells change, shown after the cursor moved.
@@ -189,14 +196,12 @@ DWORD InviaCelle(const Riquadro &daDare)
                            static_cast<SHORT>(daDare.basso - daDare.alto + 1)};
         SMALL_RECT zona{static_cast<SHORT>(daDare.sinistra), static_cast<SHORT>(daDare.alto),
                         static_cast<SHORT>(daDare.destra), static_cast<SHORT>(daDare.basso)};
-        ++w.chiamate;
-        if (!WriteConsoleOutputW(w.proprio, celle.data(), misure, COORD{0, 0}, &zona))
+        if (!sistema::WriteConsoleOutputW(w.proprio, celle.data(), misure, COORD{0, 0}, &zona))
             return GetLastError();
     }
     if (daDare.spostaCursore) {
-        ++w.chiamate;
-        if (!SetConsoleCursorPosition(
-                w.proprio, COORD{static_cast<SHORT>(daDare.colonnaCursore), static_cast<SHORT>(daDare.rigaCursore)}))
+        const COORD posizione{static_cast<SHORT>(daDare.colonnaCursore), static_cast<SHORT>(daDare.rigaCursore)};
+        if (!sistema::SetConsoleCursorPosition(w.proprio, posizione))
             return GetLastError();
     }
     if (daDare.cursoreVisibile == 1)
@@ -224,68 +229,52 @@ DWORD ScriviErrori(std::string_view testo)
     DWORD modoErrori = 0;
     if (GetConsoleMode(errori, &modoErrori))
         return ScriviTesto(errori, Utf16(testo));
-    std::string righe;
-    for (char byte : testo) {
-        if (byte == '\n')
-            righe += '\r';
-        righe += byte;
-    }
-    while (!righe.empty()) {
-        DWORD scritti = 0;
-        if (!WriteFile(errori, righe.data(), static_cast<DWORD>(righe.size()), &scritti, nullptr))
-            return GetLastError();
-        if (scritti == 0)
-            return ERROR_WRITE_FAULT;
-        righe.erase(0, scritti);
-    }
-    return 0;
-}
-// Plain lines: to a console as they are, to a file or pipe with CRLF.
-DWORD InviaRighe(std::string_view testo)
-{
-    if (w.suConsole)
-        return InviaTesto(w.uscita, Utf16(testo));
-    std::string righe;
-    for (char byte : testo) {
-        if (byte == '\n')
-            righe += '\r';
-        righe += byte;
-    }
-    return InviaByte(righe);
+    return ScriviByte(errori, ConCrLf(testo));
 }
 
+// Standard output: the presenter's sequences to our own buffer; plain
+// lines to a console as they are, to a file or pipe with CRLF.
 DWORD Invia(std::string_view testo)
 {
     if (testo.empty())
         return 0;
-    return w.modo == Modo::sequenze ? InviaTesto(w.uscita, Utf16(testo)) : InviaRighe(testo);
+    if (w.modo == Modo::sequenze)
+        return ScriviTesto(w.proprio, Utf16(testo));
+    if (w.suConsole)
+        return ScriviTesto(w.uscita, Utf16(testo));
+    return ScriviByte(w.uscita, ConCrLf(testo));
 }
 
 // Sends `ultimo` and gives the console back as it was found, once: on the
-// virtual-terminal path with the sequences that leave the alternate screen,
-// in one write through `scrivi`; then the modes and the active buffer. Every
-// step is tried whatever the others did; the first error, or 0. The handles
-// stay open: a handler giving back at the same time may still use them.
+// virtual-terminal path with the bytes PreparaResa prepared, in one write
+// through `scrivi` to our own buffer, before the buffer that was active is
+// made active again; on the cells path that buffer first, then, where a
+// terminal behind the console showed the cells on its alternate screen,
+// those bytes to it; the input mode last. Every step is tried whatever the
+// others did; the first error, or 0. The handles stay open: a handler giving
+// back at the same time may still use them.
 DWORD Resa(std::string_view ultimo, DWORD (*scrivi)(HANDLE, std::wstring_view))
 {
-    if (!condivisa.tenuta)
-        return Invia(ultimo);
+    const std::string resa = std::exchange(w.resa, std::string());
+    if (!condivisa.tenuta) {
+        if (w.canaleResa != Canale::uscita) {
+            const DWORD errore = Invia(ultimo);
+            return errore != 0 || resa.empty() ? errore : ScriviErrori(resa);
+        }
+        return Invia(std::string(ultimo) + resa);
+    }
     DWORD primo = 0;
     const auto annota = [&primo](DWORD errore) {
         if (primo == 0)
             primo = errore;
     };
-    if (w.modo == Modo::sequenze) {
-        annota(scrivi(w.uscita, Utf16(ultimo) + w.resa));
-        if (Guastata(Chiamata::resaUscita) || !SetConsoleMode(w.uscita, w.modoUscita))
-            annota(GetLastError());
-    } else if (w.modo == Modo::celle) {
-        if (Guastata(Chiamata::resaBuffer) || !SetConsoleActiveScreenBuffer(w.attivo))
-            annota(GetLastError());
-        if (w.alternato)
-            annota(scrivi(w.attivo, w.resa));
-    }
-    if (w.tastiera && (Guastata(Chiamata::resaIngresso) || !SetConsoleMode(w.ingresso, w.modoIngresso)))
+    if (w.modo == Modo::sequenze)
+        annota(scrivi(w.proprio, Utf16(std::string(ultimo) + resa)));
+    if (!sistema::SetConsoleActiveScreenBuffer(w.attivo))
+        annota(GetLastError());
+    if (w.alternato)
+        annota(scrivi(w.attivo, Utf16(resa)));
+    if (w.tastiera && !sistema::SetConsoleMode(w.ingresso, w.modoIngresso))
         annota(GetLastError());
     condivisa.tenuta = false;
     return primo;
@@ -352,22 +341,25 @@ bool Ridimensionata(const INPUT_RECORD *eventi, DWORD numero)
     return false;
 }
 
-[[noreturn]] void Termina();
+[[noreturn]] void FinisciInterrotta();
 
 // Standard input that is no keyboard read key by key: a file, a pipe, or
-// the console's own line input.
+// the console's own line input. The read waits as long as it takes: plain
+// lines are read only with no limit, and Ctrl-C ends the program from the
+// handler's thread meanwhile.
 Attesa LeggiFile(char *dove, int quanti)
 {
     Attesa attesa;
     DWORD letti = 0;
     SetLastError(0);
-    const bool riuscita = prove.lettura ? prove.lettura(dove, static_cast<unsigned long>(quanti), letti)
-                                        : ReadFile(w.ingresso, dove, static_cast<DWORD>(quanti), &letti, nullptr);
+    const bool riuscita = sistema::ReadFile(w.ingresso, dove, static_cast<DWORD>(quanti), &letti);
     // Ctrl-C ends a console's line read with nothing read and this error,
     // while the handler runs on a thread of its own, maybe later: no end of
-    // input, but the end of the program, with the handler's status.
-    if (riuscita && letti == 0 && (condivisa.fine || GetLastError() == ERROR_OPERATION_ABORTED))
-        Termina();
+    // input, but the end of the program, with the handler's status. (Read
+    // with no error after the handler began, it is taken for the end of
+    // input, and the program's own end then waits for the handler's.)
+    if (riuscita && letti == 0 && GetLastError() == ERROR_OPERATION_ABORTED)
+        FinisciInterrotta();
     if (!riuscita) {
         // A pipe whose writer is gone is the end of input, as is the end of a file.
         const DWORD errore = GetLastError();
@@ -397,6 +389,8 @@ DWORD WINAPI ScriviStaccata(LPVOID dati)
 
 DWORD TestoDalGestore(HANDLE dove, std::wstring_view testo)
 {
+    if (testo.empty())
+        return 0;
     Staccata *scrittura = new Staccata{dove, std::wstring(testo)};
     const HANDLE filo = CreateThread(nullptr, 0, ScriviStaccata, scrittura, 0, nullptr);
     if (filo == nullptr) {
@@ -411,9 +405,7 @@ DWORD TestoDalGestore(HANDLE dove, std::wstring_view testo)
 }
 
 // The end by Ctrl-C, Ctrl-Break or the closing of the window, with the
-// status a Windows program has after Ctrl-C. The handler runs it, on a
-// thread of its own, and so does the main thread when Ctrl-C cut its read:
-// the first to come ends the program, the other waits for the end.
+// status a Windows program has after Ctrl-C, once claimed (FinisciInterrotta).
 //
 // While a selection is up in the console's window, the console holds every
 // text write (WriteConsoleW) until it ends, and the main thread may be held
@@ -422,109 +414,181 @@ DWORD TestoDalGestore(HANDLE dove, std::wstring_view testo)
 // back (the lock is never let go, and the main thread waits on it for the
 // end). Held longer, the console is given back without the lock, which is
 // safe: the main thread changes no handle or mode while it holds the
-// console, and the calls that give back the modes and the active buffer are
-// not held by a selection. The text that leaves the alternate screen is:
-// it goes on a thread of its own, after any write held before it (the
-// console lets held writes go in order), and the program ends without it
-// after a while. All within the handler's five seconds.
+// console. The buffer that was active before ours is made active again
+// whatever the text does, and with it come the earlier lines; the text that
+// gives a terminal behind the console back goes on a thread of its own,
+// after any write held before it (the console lets held writes go in order),
+// and the program ends without it after a while. All within the handler's
+// five seconds.
 [[noreturn]] void Termina()
 {
-    if (condivisa.fine.exchange(true))
-        for (;;)
-            Sleep(INFINITE);
     static_cast<void>(condivisa.sezione.try_lock_for(attesaAggiornamento));
     Resa("", TestoDalGestore);
-    ExitProcess(STATUS_CONTROL_C_EXIT);
+    sistema::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
-BOOL WINAPI AllaFine(DWORD)
+// The handler runs it, on a thread of its own, and so does the main thread
+// when Ctrl-C cut its read: the first to come ends the program, the other
+// waits for the end.
+[[noreturn]] void FinisciInterrotta()
+{
+    if (!Rivendica(interrotta))
+        AttendiLaFine();
+    Termina();
+}
+
+BOOL WINAPI AllaFine(DWORD evento)
 {
     if (condivisa.flusso) {
         // A stream stops, prints what it has and ends with Ctrl-C's status
         // itself: this thread waits for that, within the system's time.
         SetEvent(w.interruzione);
-        for (;;)
-            Sleep(INFINITE);
+        AttendiLaFine();
     }
-    Termina();
+    if (condivisa.fine == normale) {
+        // The program's own end is under way and keeps its status: Ctrl-C
+        // and Ctrl-Break are ignored; the closing of the window, which ends
+        // the program as soon as the handler returns, waits for it.
+        if (evento == CTRL_C_EVENT || evento == CTRL_BREAK_EVENT)
+            return TRUE;
+        AttendiLaFine();
+    }
+    FinisciInterrotta();
 }
 
 // What the console does with virtual-terminal sequences, tried on a screen
-// buffer of our own that is never shown.
+// buffer of our own that is never shown: the mode, and where the cursor is
+// after a sequence that moves nothing.
 Sequenze ProvaSequenze()
 {
-    const HANDLE prova = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                   nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
+    const HANDLE prova =
+        sistema::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (prova == INVALID_HANDLE_VALUE)
         return Sequenze::rifiutate;
     Sequenze esito = Sequenze::rifiutate;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (SetConsoleMode(prova, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
-        InviaTesto(prova, L"\x1b[0m") == 0 && GetConsoleScreenBufferInfo(prova, &info))
+    if (sistema::SetConsoleMode(prova, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+        ScriviTesto(prova, L"\x1b[0m") == 0 && sistema::GetConsoleScreenBufferInfo(prova, &info))
         esito = info.dwCursorPosition.X == 0 ? Sequenze::lette : Sequenze::testo;
     CloseHandle(prova);
     return esito;
 }
 
-// Our own buffer at least the screen's size, since a console window is
-// never larger than its buffer, and at least the window's (a new buffer
-// takes the window's size); the window as large as the buffer where the
-// display has room for it, as on a terminal the program asks to grow.
-void Dimensiona(HANDLE buffer)
+// Our own buffer at least the screen's size, and never smaller than it is
+// (a new buffer takes the window's size): a console window is never larger
+// than its buffer, so this is what lets the window grow large enough. A
+// console that refuses keeps its size, and the session says when the
+// window is too small.
+void AlmenoLoSchermo(HANDLE buffer)
 {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(buffer, &info))
+    if (!sistema::GetConsoleScreenBufferInfo(buffer, &info))
         return;
     const SHORT colonne = std::max<SHORT>(info.dwSize.X, colonneSchermo);
     const SHORT righe = std::max<SHORT>(info.dwSize.Y, righeSchermo);
-    if (!SetConsoleScreenBufferSize(buffer, COORD{colonne, righe}))
-        return; // the window stays as it is, and says when it is too small
-    const COORD massime = GetLargestConsoleWindowSize(buffer);
-    if (massime.X <= 0 || massime.Y <= 0)
-        return;
-    const SMALL_RECT finestra{0, 0, static_cast<SHORT>(std::min(colonne, massime.X) - 1),
-                              static_cast<SHORT>(std::min(righe, massime.Y) - 1)};
-    SetConsoleWindowInfo(buffer, TRUE, &finestra);
+    if (colonne != info.dwSize.X || righe != info.dwSize.Y)
+        static_cast<void>(SetConsoleScreenBufferSize(buffer, COORD{colonne, righe}));
 }
 
-// The cells path: our own screen buffer made active, with a handle of its
-// own on the one active before (standard output may stand for whichever
-// buffer is active: it does under Wine). False when there is none to be had.
-bool PrendiBuffer(Sequenze sequenze, Postazione &postazione)
+void Rilascia(HANDLE &buffer)
+{
+    if (buffer != INVALID_HANDLE_VALUE)
+        CloseHandle(buffer);
+    buffer = INVALID_HANDLE_VALUE;
+}
+
+// Our own screen buffer, made active, with a handle of its own on the one
+// active before (standard output may stand for whichever buffer is active:
+// it does under Wine): for the presenter's sequences where the console reads
+// them, for cells elsewhere. Modo::righe when there is none to be had.
+Modo PrendiBuffer(Sequenze sequenze, Postazione &postazione)
 {
     w.attivo = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
-    if (!Guastata(Chiamata::bufferProprio))
-        w.proprio = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                              CONSOLE_TEXTMODE_BUFFER, nullptr);
+    w.proprio = sistema::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    if (w.attivo == INVALID_HANDLE_VALUE || w.proprio == INVALID_HANDLE_VALUE) {
+        Rilascia(w.attivo);
+        Rilascia(w.proprio);
+        return Modo::righe;
+    }
+    AlmenoLoSchermo(w.proprio);
+    // No wrapping at the last column: the presenter never counts on it.
+    const DWORD modoSequenze =
+        ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
+    const Modo modo =
+        sequenze == Sequenze::lette && sistema::SetConsoleMode(w.proprio, modoSequenze) ? Modo::sequenze : Modo::celle;
     // A console that writes sequences as text, with no window of its own,
     // hands its text on to a terminal (Wine's console does): there the cells
-    // go on the terminal's alternate screen, so that its earlier lines come
-    // back. The sequence goes while the buffer it lands in is shown.
+    // go on the terminal's alternate screen, in the console's own dialect,
+    // so that its earlier lines come back. The sequence goes while the
+    // buffer it lands in is shown.
     const HWND finestra = GetConsoleWindow();
-    w.alternato = sequenze == Sequenze::testo && !(finestra && IsWindowVisible(finestra));
+    w.alternato = modo == Modo::celle && sequenze == Sequenze::testo && !(finestra && IsWindowVisible(finestra));
     const Dialetto &dialetto = postazione.dialetto;
-    if (w.attivo != INVALID_HANDLE_VALUE && w.proprio != INVALID_HANDLE_VALUE) {
-        Dimensiona(w.proprio);
-        if (w.alternato)
-            if (const DWORD errore = InviaTesto(w.attivo, Utf16(dialetto.schermoAlternativo))) {
-                postazione.erroreUscita = errore;
-                return false;
-            }
-        if (SetConsoleActiveScreenBuffer(w.proprio)) {
-            CONSOLE_SCREEN_BUFFER_INFO info;
-            postazione.coloriPropri = GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
-            return true;
-        }
-        if (w.alternato)
-            InviaTesto(w.attivo, Utf16(Restituzione(dialetto)));
+    DWORD errore = w.alternato ? ScriviTesto(w.attivo, Utf16(dialetto.schermoAlternativo)) : 0;
+    if (errore == 0 && sistema::SetConsoleActiveScreenBuffer(w.proprio)) {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        postazione.coloriPropri = sistema::GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
+        return modo;
     }
-    if (w.attivo != INVALID_HANDLE_VALUE)
-        CloseHandle(w.attivo);
-    if (w.proprio != INVALID_HANDLE_VALUE)
-        CloseHandle(w.proprio);
-    w.attivo = w.proprio = INVALID_HANDLE_VALUE;
+    // No buffer of our own to be had: plain lines, back from the alternate
+    // screen if it was entered.
+    if (errore == 0 && w.alternato)
+        errore = ScriviTesto(w.attivo, Utf16(dialetto.schermoNormale));
+    postazione.erroreUscita = errore;
+    Rilascia(w.attivo);
+    Rilascia(w.proprio);
     w.alternato = false;
+    return Modo::righe;
+}
+
+// The tones, played one after another on a thread of their own: a Beep that
+// takes longer than its tone, or never returns (a sound device that hangs,
+// a remote desktop), holds that thread alone, never the program's input or
+// screen; the session keeps the notice's time by its own clock. Tones that
+// find the queue full are dropped.
+struct Toni {
+    struct Tono {
+        DWORD hertz;
+        DWORD millisecondi;
+    };
+    SRWLOCK blocco = SRWLOCK_INIT;
+    HANDLE attesi = nullptr; // a semaphore: the tones waiting to be played
+    Tono coda[4] = {};
+    std::size_t primo = 0;
+    std::size_t quanti = 0;
+};
+
+Toni toni;
+
+DWORD WINAPI Suonatore(LPVOID)
+{
+    for (;;) {
+        WaitForSingleObject(toni.attesi, INFINITE);
+        AcquireSRWLockExclusive(&toni.blocco);
+        const Toni::Tono tono = toni.coda[toni.primo];
+        toni.primo = (toni.primo + 1) % std::size(toni.coda);
+        --toni.quanti;
+        ReleaseSRWLockExclusive(&toni.blocco);
+        sistema::Beep(tono.hertz, tono.millisecondi); // no device: no tone, the notice goes on all the same
+    }
+}
+
+// The thread that plays the tones, started with the first one; false when
+// it cannot be (the tones are left out).
+bool AvviaSuonatore()
+{
+    if (toni.attesi)
+        return true;
+    toni.attesi = CreateSemaphoreW(nullptr, 0, static_cast<LONG>(std::size(toni.coda)), nullptr);
+    const HANDLE filo = toni.attesi ? CreateThread(nullptr, 0, Suonatore, nullptr, 0, nullptr) : nullptr;
+    if (filo) {
+        CloseHandle(filo);
+        return true;
+    }
+    if (toni.attesi)
+        CloseHandle(toni.attesi);
+    toni.attesi = nullptr;
     return false;
 }
 
@@ -541,29 +605,15 @@ std::vector<std::string> ArgomentiConsole(int, char **)
     return utf8;
 }
 
-void ConsoleSequenze(std::optional<Sequenze> come) { prove.sequenze = come; }
-
-void GuastaChiamata(Chiamata chiamata) { prove.guasta = chiamata; }
-
-void LetturaConsole(Lettura lettura) { prove.lettura = lettura; }
-
-void TrattieniScritture(void (*trattieni)()) { prove.trattieni = trattieni; }
-
-bool FineIniziata() { return condivisa.fine; }
-
-unsigned long ChiamateConsole() { return w.chiamate; }
-
-std::wstring UltimoTesto() { return w.ultimoTesto; }
-
-void FineDallaConsole(unsigned long evento) { AllaFine(evento); }
-
 Postazione TrovaConsole()
 {
     const auto blocco = Blocca();
-    const unsigned long chiamate = w.chiamate;
     w = StatoWindows{};
-    w.chiamate = chiamate;
     condivisa.tenuta = false;
+    // A console found again after one was given back (the tests do) is no
+    // longer ending.
+    int finita = normale;
+    condivisa.fine.compare_exchange_strong(finita, nessuna);
     Postazione postazione;
     postazione.dialetto = Xterm();
     w.uscita = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -572,10 +622,16 @@ Postazione TrovaConsole()
         postazione.erroreUscita = ERROR_INVALID_HANDLE;
         return postazione;
     }
-    // Ctrl-C and Ctrl-Break end the program as the system's own handler
-    // would, with the console given back first when it is ours.
-    SetConsoleCtrlHandler(AllaFine, TRUE);
-    w.suConsole = GetConsoleMode(w.uscita, &w.modoUscita) != 0;
+    // Ctrl-C, Ctrl-Break and the closing of the window end the program as
+    // the system's own handler would, with the console given back first
+    // when it is ours; a stream they ask to stop.
+    if (!condivisa.gestore && !sistema::SetConsoleCtrlHandler(AllaFine, TRUE)) {
+        postazione.erroreUscita = GetLastError();
+        return postazione;
+    }
+    condivisa.gestore = true;
+    DWORD modoUscita = 0;
+    w.suConsole = GetConsoleMode(w.uscita, &modoUscita) != 0;
     postazione.schermo = w.suConsole;
     DWORD modoErrori = 0;
     postazione.schermoErrori = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modoErrori) != 0;
@@ -588,11 +644,11 @@ Postazione TrovaConsole()
 
 bool MisuraConsole(Canale canale, int &colonne, int &righe)
 {
-    const HANDLE buffer = canale != Canale::uscita ? GetStdHandle(STD_ERROR_HANDLE)
-                          : w.modo == Modo::celle  ? w.proprio
-                                                   : w.uscita;
+    const HANDLE buffer = canale != Canale::uscita            ? GetStdHandle(STD_ERROR_HANDLE)
+                          : w.proprio != INVALID_HANDLE_VALUE ? w.proprio
+                                                              : w.uscita;
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(buffer, &info))
+    if (!sistema::GetConsoleScreenBufferInfo(buffer, &info))
         return false;
     colonne = info.srWindow.Right - info.srWindow.Left + 1;
     righe = info.srWindow.Bottom - info.srWindow.Top + 1;
@@ -602,29 +658,21 @@ bool MisuraConsole(Canale canale, int &colonne, int &righe)
 bool PrendiConsole(Postazione &postazione)
 {
     const auto blocco = Blocca();
-    const Sequenze sequenze = prove.sequenze ? *prove.sequenze : ProvaSequenze();
-    // No wrapping at the last column: the presenter never counts on it.
-    const DWORD modoSequenze =
-        ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
-    if (sequenze == Sequenze::lette && SetConsoleMode(w.uscita, modoSequenze))
-        postazione.modo = Modo::sequenze;
-    else if (PrendiBuffer(sequenze, postazione))
-        postazione.modo = Modo::celle;
-    else
+    postazione.modo = PrendiBuffer(ProvaSequenze(), postazione);
+    if (postazione.modo == Modo::righe)
         return false;
     w.modo = postazione.modo;
     // Taken: whatever fails from here on, the console is given back.
     DWORD errore = 0;
     if (w.modo == Modo::celle) {
-        if (Guastata(Chiamata::cursore) || !GetConsoleCursorInfo(w.proprio, &w.cursore))
+        if (!sistema::GetConsoleCursorInfo(w.proprio, &w.cursore))
             errore = GetLastError();
         postazione.cursoreVisibile = w.cursore.bVisible ? 1 : 0;
     }
     // No line input and no echo; Ctrl-C still ends the program; changes of
     // the window's size come as events.
     if (errore == 0 && postazione.tastiera) {
-        if (Guastata(Chiamata::modoIngresso) ||
-            !SetConsoleMode(w.ingresso, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT))
+        if (!sistema::SetConsoleMode(w.ingresso, ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT))
             errore = GetLastError();
         else
             w.tastiera = true;
@@ -637,14 +685,14 @@ bool PrendiConsole(Postazione &postazione)
 
 unsigned long RendiConsole(std::string_view ultimo)
 {
+    // The program's own end: a Ctrl-C from now on is ignored, or, if its
+    // end came first, ends the program.
+    if (!Rivendica(normale) && condivisa.fine == interrotta)
+        AttendiLaFine();
     const auto blocco = Blocca();
-    const DWORD errore = Resa(ultimo, InviaTesto);
-    for (HANDLE *buffer : {&w.proprio, &w.attivo}) {
-        if (*buffer != INVALID_HANDLE_VALUE)
-            CloseHandle(*buffer);
-        *buffer = INVALID_HANDLE_VALUE;
-    }
-    SetConsoleCtrlHandler(AllaFine, FALSE);
+    const DWORD errore = Resa(ultimo, ScriviTesto);
+    Rilascia(w.proprio);
+    Rilascia(w.attivo);
     return errore;
 }
 
@@ -664,30 +712,39 @@ unsigned long ScriviRiquadro(const Riquadro &riquadro)
 
 void DimensionaConsole(int colonne, int righe)
 {
-    if (w.modo != Modo::celle)
+    if (w.proprio == INVALID_HANDLE_VALUE)
         return;
     // As large as asked where the display has room; never larger than the buffer.
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(w.proprio, &info))
+    if (!sistema::GetConsoleScreenBufferInfo(w.proprio, &info))
         return;
     const COORD massime = GetLargestConsoleWindowSize(w.proprio);
     if (massime.X <= 0 || massime.Y <= 0)
         return;
     const SMALL_RECT finestra{0, 0, static_cast<SHORT>(std::min<int>({colonne, massime.X, info.dwSize.X}) - 1),
                               static_cast<SHORT>(std::min<int>({righe, massime.Y, info.dwSize.Y}) - 1)};
-    SetConsoleWindowInfo(w.proprio, TRUE, &finestra);
+    static_cast<void>(SetConsoleWindowInfo(w.proprio, TRUE, &finestra)); // refused: the session tells the size
 }
 
 void PrendiFlusso(Postazione &postazione)
 {
-    // No colours, no sequences: a console may not read them.
-    postazione.dialetto.colori = 0;
-    postazione.dialetto.cancellaSotto.clear();
+    // A console whose mode is left as it is may read no sequences: text
+    // alone, without colours or attributes.
+    Dialetto &dialetto = postazione.dialetto;
+    dialetto.colori = 0;
+    dialetto.predefiniti.clear();
+    dialetto.inverso.clear();
+    dialetto.cancellaSotto.clear();
+    // Without the event, Ctrl-C ends the program as it ends the game.
     w.interruzione = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     condivisa.flusso = w.interruzione != nullptr;
 }
 
-void PreparaResa(Canale, std::string_view resa) { w.resa = Utf16(resa); }
+void PreparaResa(Canale canale, std::string_view resa)
+{
+    w.resa = resa;
+    w.canaleResa = canale;
+}
 
 Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 {
@@ -726,7 +783,17 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
 
 void AnnunciaConsole(std::string_view, std::string_view) {} // a console's screen reader reads the console
 
-void SuonaConsole(int hertz, int millisecondi) { Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(millisecondi)); }
+void SuonaConsole(int hertz, int millisecondi)
+{
+    AcquireSRWLockExclusive(&toni.blocco);
+    if (AvviaSuonatore() && toni.quanti < std::size(toni.coda)) {
+        toni.coda[(toni.primo + toni.quanti) % std::size(toni.coda)] = {static_cast<DWORD>(hertz),
+                                                                        static_cast<DWORD>(millisecondi)};
+        ++toni.quanti;
+        ReleaseSemaphore(toni.attesi, 1, nullptr);
+    }
+    ReleaseSRWLockExclusive(&toni.blocco);
+}
 
 void ScartaConsole()
 {
@@ -744,11 +811,11 @@ void ScartaConsole()
 
 std::string MotivoConsole(unsigned long errore) { return Utf8(Motivo(static_cast<DWORD>(errore))); }
 
-void EsciInterrotta(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
+void EsciInterrotta(int) { sistema::ExitProcess(STATUS_CONTROL_C_EXIT); }
 
 void EsciConsole(int stato)
 {
-    if (condivisa.fine)
-        Termina(); // the end began: its status
-    ExitProcess(static_cast<UINT>(stato));
+    if (!Rivendica(normale) && condivisa.fine == interrotta)
+        AttendiLaFine(); // Ctrl-C's end came first: its status
+    sistema::ExitProcess(static_cast<UINT>(stato));
 }

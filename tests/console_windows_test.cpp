@@ -1,15 +1,16 @@
 // The Windows console backend on a real console (under Wine, on a
-// pseudo-terminal): the calls it makes at each update, counted; on the cells
-// path what the console then shows, read back from it; the window's size
-// changed under it; keys; the console given back, on every way out; and the
-// program's own messages.
+// pseudo-terminal), its calls to the system through the tests' own seam
+// (windows_prove.h): the calls it makes at each update, counted; on the
+// cells path what the console then shows, read back from it; the window's
+// size changed under it; keys; the tones; the console given back, on every
+// way out, whichever way comes first; and the program's own messages.
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"
 #include "terminale/piattaforma.h"
-#include "terminale/windows_prove.h"
+#include "tests/windows_prove.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,7 @@ protected:
     {
         ConsoleSequenze(std::nullopt);
         GuastaChiamata(Chiamata::nessuna);
+        BloccaToni(false);
         AzzeraIngresso();
         SetStdHandle(STD_INPUT_HANDLE, ingressoPrima);
         SetStdHandle(STD_OUTPUT_HANDLE, uscitaPrima);
@@ -365,13 +367,20 @@ TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
     ControllaRestituzione(segno);
 }
 
-TEST_F(WindowsConsole, SequencesOneWriteAnUpdateOnTheAlternateScreen)
+// Where the console reads sequences they go to a buffer of our own too, in
+// one write an update; the player's buffer keeps its mode and, once given
+// back, shows its earlier lines.
+TEST_F(WindowsConsole, SequencesOneWriteAnUpdateInABufferOfItsOwn)
 {
+    const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::lette);
     ASSERT_TRUE(ApriConsole(false));
+    const HANDLE attivo = Apri(L"CONOUT$");
     DWORD modo = 0;
-    GetConsoleMode(uscita, &modo);
+    GetConsoleMode(attivo, &modo);
+    CloseHandle(attivo);
     EXPECT_TRUE(modo & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+    EXPECT_NE(Testo(Riga(0)).substr(0, segno.size()), segno) << "drawn in the player's buffer";
     Chiamate();
     Aggiorna();
     EXPECT_EQ(Chiamate(), 1u);
@@ -396,7 +405,91 @@ TEST_F(WindowsConsole, SequencesOneWriteAnUpdateOnTheAlternateScreen)
     EXPECT_EQ(Chiamate(), 1u) << "the last update and the console given back, in one write";
     const std::wstring resa = L"\x1b[0m\x1b[?25h\x1b[?1049l";
     EXPECT_EQ(UltimoTesto().substr(UltimoTesto().size() - resa.size()), resa);
-    ControllaRestituzione(L"");
+    ControllaRestituzione(segno);
+}
+
+// NO_COLOR: the screen in the console's own colours, in reverse video where
+// the game needs it to be seen. On the cells path the cells say so; on the
+// sequences path no sequence sets a colour.
+TEST_F(WindowsConsole, NoColorGivesTheConsolesOwnColoursAndReverseVideo)
+{
+    _putenv("NO_COLOR=1");
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false));
+    Aggiorna();
+    const HANDLE attivo = Apri(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    ASSERT_TRUE(GetConsoleScreenBufferInfo(attivo, &info));
+    CloseHandle(attivo);
+    const WORD propri = info.wAttributes & 0xFF;
+    const WORD inverso = static_cast<WORD>((propri & 0x0F) << 4 | propri >> 4);
+    int invertite = 0;
+    for (int r = 0; r < righeSchermo; ++r) {
+        const std::vector<CHAR_INFO> celle = Riga(r);
+        for (int c = 0; c < colonneSchermo; ++c) {
+            const bool daInvertire =
+                AspettoSchermo().inversi.test(static_cast<std::size_t>(griglia.celle[r][c].attributo));
+            invertite += daInvertire;
+            EXPECT_EQ(celle[static_cast<std::size_t>(c)].Attributes & 0xFF, daInvertire ? inverso : propri)
+                << "row " << r << ", column " << c;
+        }
+    }
+    EXPECT_GT(invertite, 0) << "the banner, the caption rows";
+    ChiudiConsole();
+
+    ConsoleSequenze(Sequenze::lette);
+    ASSERT_TRUE(ApriConsole(false));
+    Aggiorna();
+    const std::wstring bytes = UltimoTesto();
+    int inversi = 0;
+    for (std::size_t da = bytes.find(L"\x1b["); da != std::wstring::npos; da = bytes.find(L"\x1b[", da + 1)) {
+        const std::size_t fine = bytes.find_first_not_of(L"0123456789;", da + 2);
+        if (fine == std::wstring::npos || bytes[fine] != L'm')
+            continue; // a move, an erase
+        const std::wstring sgr = bytes.substr(da, fine + 1 - da);
+        EXPECT_TRUE(sgr == L"\x1b[0m" || sgr == L"\x1b[0;7m")
+            << "a colour: ESC" << std::string(sgr.begin() + 1, sgr.end());
+        inversi += sgr == L"\x1b[0;7m";
+    }
+    EXPECT_GT(inversi, 0);
+    ChiudiConsole();
+    _putenv("NO_COLOR=");
+}
+
+// A tone that never ends (Beep on a sound device that hangs) holds neither
+// the notice, which lasts as long as ever by the session's clock, nor the
+// input after it, nor the screen.
+TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
+{
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false));
+    Aggiorna();
+    BloccaToni(true);
+    // Held by the tone, the notice would never end: after five seconds the
+    // tone lets go, and the time says so.
+    const HANDLE finito = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread guardia([finito] {
+        if (WaitForSingleObject(finito, 5000) == WAIT_TIMEOUT)
+            BloccaToni(false);
+    });
+    const auto inizio = std::chrono::steady_clock::now();
+    Tono(6000, 500);
+    Tono(600, 500);
+    const auto durata = std::chrono::steady_clock::now() - inizio;
+    SetEvent(finito);
+    guardia.join();
+    CloseHandle(finito);
+    EXPECT_GE(durata, std::chrono::milliseconds(1000));
+    EXPECT_LT(durata, std::chrono::seconds(5)) << "held by the tone";
+    gotoRC(10, 40);
+    Scrivi('x');
+    Aggiorna();
+    EXPECT_TRUE(MostraIlModello(true));
+    Tasto(L'5');
+    char letti[16];
+    ASSERT_EQ(LeggiIngresso(letti, sizeof letti, 5000), 1);
+    EXPECT_EQ(letti[0], '5');
+    ChiudiConsole();
 }
 
 // A console that writes sequences as text hands them on to its terminal
@@ -406,7 +499,7 @@ TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
     const std::wstring segno = Segna(uscita);
     ConsoleSequenze(Sequenze::testo);
     ASSERT_TRUE(ApriConsole(false));
-    EXPECT_EQ(Chiamate(), 1u);
+    EXPECT_EQ(Chiamate(), 2u) << "the try of the mode, the terminal's alternate screen";
     EXPECT_EQ(UltimoTesto(), L"\x1b[?1049h");
     Aggiorna();
     EXPECT_EQ(Chiamate(), 2u);
@@ -587,8 +680,10 @@ enum class Ordine { gestorePrima, letturaPrima, gestoreMaiVisto, gestoreSenzaSeg
 // child of the test on the same console, gives the console back and ends
 // with STATUS_CONTROL_C_EXIT: also while a selection in the window holds
 // every text write, the program's update and the handler's own, for good.
-// (Ctrl-C itself is typed at the program in the end-to-end tests; Wine's
-// console cannot send the other two, nor make a selection.)
+// The buffer that was active before is made active again, which no
+// selection holds, so the earlier lines are back on every path. (Ctrl-C
+// itself is typed at the program in the end-to-end tests; Wine's console
+// cannot send the other two, nor make a selection.)
 TEST_F(WindowsConsole, TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC)
 {
     const struct {
@@ -611,7 +706,7 @@ TEST_F(WindowsConsole, TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC)
                                    std::to_wstring(caso.selezione ? 1 : 0);
         const Figlio figlio = Lancia(QuestoProgramma(), prova, ingresso, uscita);
         EXPECT_EQ(figlio.stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
-        ControllaRestituzione(caso.sequenze == Sequenze::lette ? L"" : segno);
+        ControllaRestituzione(segno);
         Ripristina();
     }
 }
@@ -645,6 +740,24 @@ TEST_F(WindowsConsole, CtrlCInAReadOfPlainLinesEndsWithItsStatus)
     }
 }
 
+// Ctrl-C, Ctrl-Break or the closing of the window while the program gives
+// the console back at its own end: that end keeps its status, 0, and the
+// console comes back; never the handler's end over it. The handler comes
+// while the give-back's write is held, as a selection would hold it.
+TEST_F(WindowsConsole, CtrlCDuringTheGiveBackLeavesTheProgramsOwnEnd)
+{
+    for (const DWORD evento : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
+        SCOPED_TRACE(evento);
+        const std::wstring segno = Segna(uscita);
+        for (int volta = 0; volta < 3; ++volta) {
+            const Figlio figlio = Lancia(QuestoProgramma(), L"resa " + std::to_wstring(evento), ingresso, uscita);
+            EXPECT_EQ(figlio.stato, 0u) << "run " << volta;
+            ControllaRestituzione(segno);
+            Ripristina();
+        }
+    }
+}
+
 // A call that takes or gives back the console and fails is told: the
 // console given back as far as it goes, the reason, status 1.
 TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
@@ -652,16 +765,22 @@ TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
     const struct {
         const char *nome;
         Chiamata chiamata;
+        Sequenze sequenze;
     } casi[] = {
-        {"the cursor of our buffer", Chiamata::cursore},       {"the input mode set", Chiamata::modoIngresso},
-        {"the output mode given back", Chiamata::resaUscita},  {"the active buffer given back", Chiamata::resaBuffer},
-        {"the input mode given back", Chiamata::resaIngresso},
+        {"the console handler", Chiamata::gestore, Sequenze::rifiutate},
+        {"the cursor of our buffer", Chiamata::cursore, Sequenze::rifiutate},
+        {"the input mode set", Chiamata::modoIngresso, Sequenze::rifiutate},
+        {"the active buffer given back, cells", Chiamata::resaBuffer, Sequenze::rifiutate},
+        {"the active buffer given back, sequences", Chiamata::resaBuffer, Sequenze::lette},
+        {"the input mode given back", Chiamata::resaIngresso, Sequenze::rifiutate},
     };
     const std::string motivo = "torneo: errore di scrittura: " + MotivoConsole(ERROR_GEN_FAILURE) + "\r\n";
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const Figlio figlio =
-            Lancia(QuestoProgramma(), L"guasto " + std::to_wstring(static_cast<int>(caso.chiamata)), ingresso, uscita);
+        const Figlio figlio = Lancia(QuestoProgramma(),
+                                     L"guasto " + std::to_wstring(static_cast<int>(caso.chiamata)) + L" " +
+                                         std::to_wstring(static_cast<int>(caso.sequenze)),
+                                     ingresso, uscita);
         EXPECT_EQ(figlio.stato, 1u);
         EXPECT_EQ(figlio.errori, motivo);
         Ripristina();
@@ -698,16 +817,17 @@ TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
 }
 
 // The orders of a read cut by Ctrl-C and its handler, played by the read.
+// The handler, once it got as far as ending the program, is held there a
+// while: what the main thread does meanwhile shows.
 Ordine ordine = Ordine::fineIngresso;
 
 bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
 {
     letti = 0;
     if (ordine == Ordine::gestorePrima || ordine == Ordine::letturaPrima || ordine == Ordine::gestoreSenzaSegno)
-        std::thread([] { FineDallaConsole(CTRL_C_EVENT); }).detach();
+        std::thread([] { GestoreConsole()(CTRL_C_EVENT); }).detach();
     if (ordine == Ordine::gestorePrima || ordine == Ordine::gestoreSenzaSegno)
-        while (!FineIniziata())
-            Sleep(1);
+        WaitForSingleObject(UscitaRaggiunta(), INFINITE);
     const bool ctrlC = ordine != Ordine::fineIngresso && ordine != Ordine::gestoreSenzaSegno;
     SetLastError(ctrlC ? ERROR_OPERATION_ABORTED : 0);
     return true;
@@ -719,8 +839,12 @@ bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
 // - "fine E S T": the screen shown on a console that does S with sequences,
 //   the handler called with event E on another thread while the program
 //   waits for keys, or, with T, while a selection holds every text write;
+// - "resa E": the screen shown with sequences, the handler called with
+//   event E while the program's last write, which gives the console back,
+//   is held: until the handler returns, or for a second;
 // - "ctrlc O": the program on plain lines, its read cut by Ctrl-C in order O;
-// - "guasto C": the program, call C failing.
+// - "guasto C S": the program on a console that does S with sequences, call
+//   C failing.
 // Each ends as the program would: it returns from main, status 0.
 TEST(WindowsConsoleChild, RunsAsTheProgram)
 {
@@ -751,26 +875,46 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
             });
             std::thread([] {
                 WaitForSingleObject(trattenuta, INFINITE);
-                FineDallaConsole(evento);
+                GestoreConsole()(evento);
             }).detach();
             gotoRC(10, 40);
             Scrivi('x');
             Aggiorna();
         }
-        std::thread([] { FineDallaConsole(evento); }).detach();
+        std::thread([] { GestoreConsole()(evento); }).detach();
         char tasti[16];
         while (LeggiIngresso(tasti, sizeof tasti, -1) != 0) {
         }
         ADD_FAILURE() << "the input ended first";
         return;
     }
+    if (quale == "resa") {
+        static const DWORD evento = static_cast<DWORD>(primo);
+        ConsoleSequenze(Sequenze::lette);
+        ASSERT_TRUE(ApriConsole(false));
+        Avvio(2026);
+        Aggiorna();
+        Uscita();
+        TrattieniScritture([] {
+            TrattieniScritture(nullptr);
+            static const HANDLE tornato = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            std::thread([] {
+                GestoreConsole()(evento);
+                SetEvent(tornato);
+            }).detach();
+            WaitForSingleObject(tornato, 1000);
+        });
+        ChiudiConsole();
+        ExitProcess(0);
+    }
     if (quale == "ctrlc") {
         ordine = static_cast<Ordine>(primo);
         LetturaConsole(LetturaInterrotta);
+        TrattieniUscita(true);
         ASSERT_TRUE(ApriConsole(true));
     } else {
         GuastaChiamata(static_cast<Chiamata>(primo));
-        ConsoleSequenze(static_cast<Chiamata>(primo) == Chiamata::resaUscita ? Sequenze::lette : Sequenze::rifiutate);
+        ConsoleSequenze(static_cast<Sequenze>(secondo));
         ASSERT_TRUE(ApriConsole(false));
     }
     Avvio(2026);

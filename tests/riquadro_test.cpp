@@ -91,7 +91,8 @@ protected:
     {
         const Finestra prima = finestra;
         const bool tutto = !mostrato.noto || mostrato.pulizie != griglia.pulizie;
-        PresentaRiquadro(griglia, cursore, finestra.colonne, finestra.righe, mostrato, riquadro);
+        PresentaRiquadro(griglia, cursore, finestra.colonne, finestra.righe, TinteConsole(Dialetto{}, Aspetto{}, 0x07),
+                         mostrato, riquadro);
         finestra.Applica(riquadro);
         ++aggiornamenti;
         EXPECT_TRUE(MostraIlModello(finestra, griglia, cursore)) << "after update " << aggiornamenti;

@@ -134,8 +134,13 @@ Capacita CapacitaDi(const char *term)
     Capacita capacita;
     int errore = 0;
     // Only the entry is read: no output goes to the descriptor given.
-    if (!term || !*term || setupterm(term, -1, &errore) != 0) // 0: found
+    TERMINAL *prima = cur_term;
+    if (!term || !*term || setupterm(term, -1, &errore) != 0) { // 0: found
+        // A hardcopy entry is refused yet left loaded: let it go.
+        if (cur_term != prima)
+            del_curterm(cur_term);
         return capacita;
+    }
     TERMINAL *voce = cur_term;
     capacita.indirizzabile = !Stringa("cup").empty();
     capacita.dialetto.cancellaAColori = tigetflag("bce") > 0;

@@ -55,8 +55,12 @@ Dichiarate DichiarateDa(const char *term)
 {
     Dichiarate dichiarate;
     int errore = 0;
-    if (setupterm(term, -1, &errore) != 0)
+    TERMINAL *prima = cur_term;
+    if (setupterm(term, -1, &errore) != 0) {
+        if (cur_term != prima) // a hardcopy entry, refused yet loaded
+            del_curterm(cur_term);
         return dichiarate;
+    }
     TERMINAL *voce = cur_term;
     for (int n = 0; strnames[n]; ++n) {
         const char *valore = tigetstr(strnames[n]);

@@ -18,7 +18,7 @@ namespace {
 // The simulation draws from the generator, whatever a test before scripted.
 class Simulation : public ::testing::Test {
 protected:
-    void SetUp() override { generatore = Casuale; }
+    void SetUp() override { generatore = nullptr; }
     void TearDown() override { AzzeraTorneo(); }
 };
 
@@ -86,11 +86,8 @@ TEST_F(Simulation, ExactChancesAreTheOnesWorkedByHand)
     EXPECT_NEAR(esatte.passa[4], 0.419472, 1e-6);
 }
 
-// A million tournaments: every team's three figures within five standard
-// errors of the exact chances. (The generator is GNU rand, whose values
-// are sums of the values 3 and 31 draws before: over tens of millions of
-// tournaments that shows in who wins the final, beyond what a million can
-// see.)
+// A million tournaments, a seed each: every team's three figures within
+// five standard errors of the exact chances.
 TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
 {
     const std::uint64_t n = 1000000;
@@ -115,40 +112,50 @@ TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
     EXPECT_EQ(somme[2], n) << "one winner";
 }
 
-// Blocks of tournaments each have their seed: however many threads take
-// them, the counts, and so the table, are the same.
+// Each tournament has its seed: however many threads take the ranges of
+// seeds, the counts, and so the table, are those of the seeds played one
+// after another. The run ends in a range cut short, in the middle of a
+// series seeded at once.
 TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreads)
 {
     const std::uint64_t n = 3 * torneiPerBlocco + 12345;
-    const Conteggi uno = Simula(n, 7, 1, mai);
-    const std::string tabella = Tabella(uno, ProbabilitaEsatte(), n, 7);
-    for (int fili : {2, 8}) {
-        const Conteggi altri = Simula(n, 7, fili, mai);
-        EXPECT_EQ(altri.tornei, n);
-        EXPECT_EQ(Tabella(altri, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
+    Conteggi diSeguito;
+    GiocaTornei(7, n, mai, diSeguito);
+    ASSERT_EQ(diSeguito.tornei, n);
+    const std::string tabella = Tabella(diSeguito, ProbabilitaEsatte(), n, 7);
+    for (int fili : {1, 2, 8}) {
+        const Conteggi conteggi = Simula(n, 7, fili, mai);
+        EXPECT_EQ(conteggi.tornei, n);
+        EXPECT_EQ(Tabella(conteggi, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
     }
     EXPECT_NE(Tabella(Simula(n, 8, 2, mai), ProbabilitaEsatte(), n, 8), tabella) << "another seed, other figures";
 }
 
-// The first tournament of a run is the one the screens play for its seed.
-TEST_F(Simulation, PlaysTheScreensTournamentOfItsSeed)
+// Tournament k of a run from seed s is the one the screens play for seed
+// s + k, modulo 2^32: from 4294967280 the run goes on from seed 0.
+TEST_F(Simulation, EachTournamentIsTheScreensOneOfItsSeed)
 {
-    for (std::uint32_t seme : {1u, 2026u, 4294967295u}) {
+    const std::uint32_t primo = 4294967280u;
+    const int n = 40;
+    Conteggi attesi;
+    for (int k = 0; k < n; ++k) {
         memoria::Azzera();
-        Avvio(seme);
+        Avvio(primo + static_cast<std::uint32_t>(k));
         Quarti_finale();
         Semifinali();
         Finale();
-        const Conteggi conteggi = Simula(1, seme, 1, mai);
-        for (int squadra = 1; squadra <= 8; ++squadra) {
-            const bool semifinalista = std::count_if(std::begin(semifi) + 1, std::end(semifi),
-                                                     [&](const int(&posto)[3]) { return posto[1] == squadra; }) > 0;
-            EXPECT_EQ(conteggi.passa[squadra], semifinalista ? 1u : 0u) << "seed " << seme << ", team " << squadra;
-            EXPECT_EQ(conteggi.finale[squadra], finale[1][1] == squadra || finale[2][1] == squadra ? 1u : 0u)
-                << "seed " << seme << ", team " << squadra;
-            EXPECT_EQ(conteggi.vince[squadra], vincitrice == squadra ? 1u : 0u)
-                << "seed " << seme << ", team " << squadra;
-        }
+        for (int posto = 1; posto <= 4; ++posto)
+            ++attesi.passa[semifi[posto][1]];
+        ++attesi.finale[finale[1][1]];
+        ++attesi.finale[finale[2][1]];
+        ++attesi.vince[vincitrice];
+    }
+    const Conteggi conteggi = Simula(n, primo, 2, mai);
+    EXPECT_EQ(conteggi.tornei, static_cast<std::uint64_t>(n));
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        EXPECT_EQ(conteggi.passa[squadra], attesi.passa[squadra]) << "team " << squadra;
+        EXPECT_EQ(conteggi.finale[squadra], attesi.finale[squadra]) << "team " << squadra;
+        EXPECT_EQ(conteggi.vince[squadra], attesi.vince[squadra]) << "team " << squadra;
     }
 }
 

@@ -69,13 +69,18 @@ void Lavora(Lavoro &lavoro)
 [[gnu::flatten]] void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma,
                                   Conteggi &conteggi)
 {
+    // From the tournament as the program loads it; then each stage fills
+    // everything the next one reads, and nothing needs emptying between two
+    // tournaments. Emptied here, this thread's tables are found here, once
+    // for the whole loop: MinGW emulates per-thread variables, and finds
+    // one, at its first use in a function, at a cost close to a
+    // tournament's.
+    SvuotaTorneo();
     SerieDiSemi serie;
     std::uint64_t giocati = 0;
     while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
         SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
         const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
-        // Each stage fills everything the next one reads: nothing to empty
-        // in between.
         for (int colonna = 0; colonna < questi; ++colonna) {
             RiprendiDaSerie(serie, colonna);
             GiocaQuarti();

@@ -44,6 +44,15 @@ inline std::uint32_t ComeFirmato(std::uint32_t seme) { return seme >= 0x80000000
 // Seed 0 is taken as 1.
 inline std::uint32_t MaiZero(std::uint32_t seme) { return seme == 0 ? 1 : seme; }
 
+// Adds one row of a series to another. Two rows apart, as the compiler is
+// told: it adds them as vectors without checking first that they do not
+// overlap, as it does not at -O2.
+inline void SommaRiga(std::uint32_t *__restrict somma, const std::uint32_t *__restrict aggiunta)
+{
+    for (int k = 0; k < semiInSerie; ++k)
+        somma[k] += aggiunta[k];
+}
+
 } // namespace
 
 void Semina(std::uint32_t seme)
@@ -83,11 +92,8 @@ void ScartaInSerie(SerieDiSemi &serie)
 {
     auto &parole = serie.parole;
     for (int blocco = 0; blocco < 10; ++blocco)
-        for (int n = 0; n < 31; ++n) {
-            const int avanti = n < 28 ? n + 3 : n - 28;
-            for (int k = 0; k < semiInSerie; ++k)
-                parole[avanti][k] += parole[n][k];
-        }
+        for (int n = 0; n < 31; ++n)
+            SommaRiga(parole[n < 28 ? n + 3 : n - 28], parole[n]);
 }
 
 void SeminaInSerie(std::uint32_t primo, SerieDiSemi &serie)
@@ -100,20 +106,6 @@ int (*generatore)() = nullptr;
 
 void AzzeraTorneo()
 {
-    for (auto &turno : girone)
-        for (int &cella : turno)
-            cella = 0;
-    for (auto &posto : claqua)
-        for (int &cella : posto)
-            cella = 0;
-    for (auto &posto : semifi)
-        for (int &cella : posto)
-            cella = 0;
-    for (auto &posto : finale)
-        for (int &cella : posto)
-            cella = 0;
-    vincitrice = 0;
-    fatto1 = fatto2 = fatto3 = false;
-    ita = 0;
+    SvuotaTorneo();
     scelta = 0;
 }

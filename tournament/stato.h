@@ -93,7 +93,27 @@ inline int Gol()
     return static_cast<int>(static_cast<unsigned>(valore) % 4);
 }
 
-// Back to the state at load: nothing played, every table zero.
+// This thread's tournament as at load: nothing played, every table zero.
+inline void SvuotaTorneo()
+{
+    for (auto &turno : girone)
+        for (int &cella : turno)
+            cella = 0;
+    for (auto &posto : claqua)
+        for (int &cella : posto)
+            cella = 0;
+    for (auto &posto : semifi)
+        for (int &cella : posto)
+            cella = 0;
+    for (auto &posto : finale)
+        for (int &cella : posto)
+            cella = 0;
+    vincitrice = 0;
+    fatto1 = fatto2 = fatto3 = false;
+    ita = 0;
+}
+
+// Back to the state at load: the tournament, and no choice made.
 void AzzeraTorneo();
 
 // Stages, one per menu choice: each plays its matches the first time, then

@@ -17,9 +17,9 @@ std::optional<std::uint32_t> Seme(const std::string &testo)
     return valore;
 }
 
-// How many tournaments to simulate: a decimal number from 0 to 10^12,
-// nothing else, as for a seed.
-const std::uint64_t torneiMassimi = 1000000000000;
+// How many tournaments to simulate: a decimal number from 0 to 2^32, a
+// tournament for each seed at most, nothing else, as for a seed.
+const std::uint64_t torneiMassimi = std::uint64_t{1} << 32;
 
 std::optional<std::uint64_t> Tornei(const std::string &testo)
 {
@@ -168,7 +168,7 @@ std::string Aiuto()
            "Opzioni:\n"
            "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
            "                 invece di quello dell'orologio\n"
-           "      --simula N gioca N tornei (da 0 a 10^12) senza mostrarli, dal seme\n"
+           "      --simula N gioca N tornei (da 0 a 4294967296) senza mostrarli, dal seme\n"
            "                 di --seed o dell'orologio, su tutti i processori, e\n"
            "                 stampa per ogni squadra quante volte passa il girone,\n"
            "                 va in finale e vince, accanto alle percentuali esatte\n"

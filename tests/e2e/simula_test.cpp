@@ -151,7 +151,8 @@ TEST(Simula, ZeroPrintsTheExactChances)
                                "ITALIA                   51,19         25,59            12,80\n"
                                "B.Olmeto                 56,08         28,04            14,02\n"
                                "B.Castelmuro             50,79         25,39            12,70\n"
-                               "B.alla Fornace           41,95         20,97            10,49\n";
+                               "B.alla Fornace           41,95         20,97            10,49\n"
+                               "le esatte dipendono solo dal posto nel girone: ITALIA ha quelle di B.Sant'Elena\n";
     for (const char *argomenti : {"--simula 0", "--sim=0 --seed 5"}) {
         const Esito esito = Esegui(argomenti);
         EXPECT_EQ(esito.stato, 0) << argomenti;

@@ -17,9 +17,9 @@ std::optional<std::uint32_t> Seme(const std::string &testo)
     return valore;
 }
 
-// How many tournaments to simulate: a decimal number from 0 to 10^12,
-// nothing else, as for a seed.
-const std::uint64_t torneiMassimi = 1000000000000;
+// How many tournaments to simulate: a decimal number from 0 to 2^32, a
+// tournament for each seed at most, nothing else, as for a seed.
+const std::uint64_t torneiMassimi = std::uint64_t{1} << 32;
 
 std::optional<std::uint64_t> Tornei(const std::string &testo)
 {
@@ -193,12 +193,13 @@ std::string Aiuto()
                        "Opzioni:\n"
                        "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
                        "                 invece di quello dell'orologio\n"
-                       "      --simula N gioca N tornei (da 0 a 10^12) senza mostrarli, dal seme\n"
-                       "                 di --seed o dell'orologio, su tutti i processori, e\n"
-                       "                 stampa per ogni squadra quante volte passa il girone,\n"
-                       "                 va in finale e vince, accanto alle percentuali esatte\n"
-                       "                 (con 0, solo queste); Ctrl-C lo ferma e stampa i tornei\n"
-                       "                 giocati fin li'\n"
+                       "      --simula N gioca N tornei senza mostrarli, uno per seme dal seme\n"
+                       "                 di --seed o dell'orologio (N da 0 a 4294967296: tutti\n"
+                       "                 i semi), su tutti i processori, e stampa per ogni\n"
+                       "                 squadra quante volte passa il girone, va in finale e\n"
+                       "                 vince, accanto alle percentuali esatte (con 0, solo\n"
+                       "                 queste); Ctrl-C lo ferma e stampa i tornei giocati\n"
+                       "                 fin li'\n"
                        "      --plain    righe di solo testo anche su un terminale\n"
                        "  -h, --help     mostra questo aiuto ed esce\n"
                        "  -V, --version  mostra la versione ed esce\n"
@@ -212,6 +213,6 @@ std::string Aiuto()
            "torneo --simula 1000000 --seed 7 stampa, con le altre squadre:\n"
            "                  passa il girone        va in finale         vince il torneo\n"
            "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto\n"
-           "ITALIA          51,11  51,19   -1,5   25,57  25,59   -0,6   12,81  12,80   +0,4\n" +
+           "ITALIA          51,16  51,19   -0,4   25,60  25,59   +0,2   12,77  12,80   -0,7\n" +
            quadro + "\n" + righe + "il programma scrive righe di testo; NO_COLOR toglie i colori.\n\n" + guida;
 }

@@ -41,18 +41,42 @@ std::string Decimale(double valore, int decimali)
     return risultato;
 }
 
+// A table's column is six characters wide, whatever the figure.
+const std::size_t larghezzaCella = 6;
+
+// `valore` signed, with as many of `decimali` decimals as fit in a cell; 0
+// without a sign.
+std::string ConSegno(double valore, int decimali)
+{
+    std::string testo;
+    for (int cifre = decimali; cifre >= 0; --cifre) {
+        testo = Decimale(valore, cifre);
+        if (testo.find_first_not_of("-0,") == std::string::npos)
+            testo.erase(0, testo[0] == '-' ? 1 : 0);
+        else if (testo[0] != '-')
+            testo = "+" + testo;
+        if (testo.size() <= larghezzaCella)
+            break;
+    }
+    return testo;
+}
+
 // How far a played frequency is from the exact chance, in standard errors
-// of `n` tournaments: signed, one decimal.
+// of `n` tournaments: signed, one decimal; from 10,000 on only a bound.
 std::string Scarto(double giocata, double esatta, std::uint64_t n)
 {
     const double errore = std::sqrt(esatta * (1 - esatta) / static_cast<double>(n));
     if (!(errore > 0))
         return "-";
-    std::string testo = Decimale((giocata - esatta) / errore, 1);
-    if (testo == "-0,0" || testo == "0,0")
-        return "0,0";
-    return testo[0] == '-' ? testo : "+" + testo;
+    const double scarto = (giocata - esatta) / errore;
+    if (std::abs(scarto) >= 9999.5)
+        return scarto > 0 ? ">+9999" : "<-9999";
+    return ConSegno(scarto, 1);
 }
+
+// How far a frequency is from the exact chance, in percentage points:
+// signed, up to three decimals.
+std::string PuntiPercentuali(double frequenza, double esatta) { return ConSegno(100 * (frequenza - esatta), 3); }
 
 // Columns a text takes on a terminal: its UTF-8 characters.
 std::size_t Larghezza(const std::string &testo)
@@ -167,11 +191,15 @@ struct Misura {
 std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::uint64_t chiesti, std::uint32_t seme)
 {
     const std::uint64_t n = conteggi.tornei;
+    // Every seed: no sample, the program's own chances.
+    const bool tutti = n == tuttiISemi;
     const std::string dalSeme = " (seme " + std::to_string(seme) + ")";
     std::string testo;
     if (n == 0)
         testo = chiesti == 0 ? "Nessun torneo giocato: le percentuali esatte\n"
                              : "Interrotto prima di finire un torneo" + dalSeme + ": le percentuali esatte\n";
+    else if (tutti)
+        testo = Migliaia(n) + " tornei: uno per ogni seme da cui il programma puo' partire\n";
     else if (n == chiesti)
         testo = Migliaia(n) + (n == 1 ? " torneo giocato" : " tornei giocati") + dalSeme + "\n";
     else
@@ -181,7 +209,8 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
     const Misura misure[3] = {{"passa il girone", conteggi.passa, esatte.passa},
                               {"va in finale", conteggi.finale, esatte.finale},
                               {"vince il torneo", conteggi.vince, esatte.vince}};
-    // Each column: its heading, then a text per team.
+    // Each column: its heading, then a text per team; none wider than a
+    // cell, so that every line fits in 79 columns.
     std::vector<std::vector<std::string>> colonne;
     for (const Misura &misura : misure) {
         std::vector<std::string> giocate{"simul."}, esatta{"esatto"}, scarti{"scarto"};
@@ -189,7 +218,8 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
             const double frequenza = n ? static_cast<double>(misura.conteggi[numero]) / static_cast<double>(n) : 0;
             giocate.push_back(Decimale(100 * frequenza, 2));
             esatta.push_back(Decimale(100 * misura.esatte[numero], 2));
-            scarti.push_back(n ? Scarto(frequenza, misura.esatte[numero], n) : "");
+            scarti.push_back(tutti ? PuntiPercentuali(frequenza, misura.esatte[numero])
+                                   : Scarto(frequenza, misura.esatte[numero], n));
         }
         if (n > 0) {
             colonne.push_back(giocate);
@@ -200,24 +230,13 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         }
     }
     const std::size_t perMisura = colonne.size() / 3;
-    std::vector<std::size_t> larghezze;
-    for (const auto &colonna : colonne) {
-        std::size_t massima = 0;
-        for (const std::string &cella : colonna)
-            massima = std::max(massima, Larghezza(cella));
-        larghezze.push_back(massima);
-    }
     std::size_t nomi = Larghezza("squadra");
     for (int numero = 1; numero <= 8; ++numero)
         nomi = std::max(nomi, Larghezza(squarid[numero]));
-    // Each measure's width: its columns, one blank apart, or its title.
+    // Each measure's width: its cells, one blank apart, or its title.
     std::size_t larghezzaMisura[3];
-    for (std::size_t m = 0; m < 3; ++m) {
-        std::size_t somma = perMisura - 1;
-        for (std::size_t k = 0; k < perMisura; ++k)
-            somma += larghezze[m * perMisura + k];
-        larghezzaMisura[m] = std::max(somma, Larghezza(misure[m].titolo));
-    }
+    for (std::size_t m = 0; m < 3; ++m)
+        larghezzaMisura[m] = std::max(perMisura * (larghezzaCella + 1) - 1, Larghezza(misure[m].titolo));
 
     // The titles, centred over their measures; the names one blank from
     // the first, the measures two apart.
@@ -234,13 +253,18 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         for (std::size_t m = 0; m < 3; ++m) {
             std::string celle;
             for (std::size_t k = 0; k < perMisura; ++k)
-                celle += (k ? " " : "") + ADestra(colonne[m * perMisura + k][r], larghezze[m * perMisura + k]);
+                celle += (k ? " " : "") + ADestra(colonne[m * perMisura + k][r], larghezzaCella);
             linea += (m ? "  " : "") + ADestra(celle, larghezzaMisura[m]);
         }
         TogliSpaziFinali(linea);
         testo += linea + "\n";
     }
-    if (n > 0)
+    // Team n always plays from slot n, and with ideal dice only the slot
+    // counts.
+    testo += "le esatte dipendono solo dal posto nel girone: ITALIA ha quelle di B.Sant'Elena\n";
+    if (tutti)
+        testo += "percentuali di tutti i semi (simul.) ed esatte; scarto in punti percentuali\n";
+    else if (n > 0)
         testo += "percentuali dei tornei giocati (simul.) ed esatte; scarto in errori standard\n";
     return testo;
 }

@@ -14,10 +14,14 @@
 // asked for, when stopped) from which seed, then for each team, in the main
 // screen's order, how often it went through the group round, reached the
 // final and won, in percent, each with the exact figure and the difference
-// in standard errors, and a line that says so; with no tournament played,
-// the exact figures alone.
-// Italian numbers (1.000.000, 51,19), aligned columns, lines of at most 79
-// characters. Nothing in it depends on how the run went but the counts.
+// in standard errors, a line saying that the exact figures depend on the
+// slot alone, and one saying what the columns are; with no tournament
+// played, the exact figures alone. After all 2^32 seeds, every one the
+// program can start from, the first line says so and the difference is in
+// percentage points.
+// Italian numbers (1.000.000, 51,19), aligned columns of six characters,
+// lines of at most 79 characters whatever the figures. Nothing in it
+// depends on how the run went but the counts.
 std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::uint64_t chiesti, std::uint32_t seme);
 
 // The picture: each team's chance to win as bars, played and exact, in the

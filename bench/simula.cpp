@@ -1,10 +1,13 @@
-// How fast --simula plays, against what the generator alone allows: the
-// generator's calls per tournament times the cost of one call is the
-// bound; then tournaments per second on one thread and on every core, as
-// the program plays them (Simula). Rates are by the clock on the wall and
-// by the processor time the run took, which other programs on a busy
-// machine disturb less. Prints a Markdown table.
-// Usage: banco_simula [tournaments per run [threads]]   (100000000, every core)
+// How fast --simula plays, against what the generator alone allows. A
+// tournament per seed costs the generator its seeding (the Park-Miller
+// steps and the values thrown away, many seeds at a time), taking the
+// seed's generator, and the draws the tournament makes: each is timed in a
+// tight loop, and together they are the bound. Then tournaments per second
+// on one thread and on every core, as the program plays them (Simula), and
+// what that makes of every seed. Rates are by the processor time a run
+// took, which other programs on a busy machine disturb less, and by the
+// clock on the wall. Prints Markdown.
+// Usage: banco_simula [tournaments per run [threads]]   (50000000, every core)
 #include "tournament/simula.h"
 #include "tournament/stato.h"
 
@@ -36,31 +39,27 @@ int Contata()
     return Casuale();
 }
 
-// The generator's calls in `n` tournaments.
+// The generator's draws in a tournament, over `n` seeds.
 double ChiamatePerTorneo(std::uint64_t n)
 {
     const std::atomic<bool> mai{false};
     Conteggi conteggi;
     generatore = Contata;
     GiocaTornei(1, n, mai, conteggi);
-    generatore = Casuale;
+    generatore = nullptr;
     return static_cast<double>(chiamate) / static_cast<double>(n);
 }
 
-// Processor seconds per call of the generator as Gol calls it, through
-// `generatore`: the best of five runs.
-double CostoChiamata(std::uint64_t quante)
+// Processor seconds per round of `giro`, `volte` rounds in a row: the best
+// of five runs.
+template <typename Giro> double Costo(std::uint64_t volte, Giro giro)
 {
     double migliore = 1;
     for (int prova = 0; prova < 5; ++prova) {
-        Semina(1);
-        unsigned somma = 0;
         const Tempo tempo;
-        for (std::uint64_t n = 0; n < quante; ++n)
-            somma += static_cast<unsigned>(generatore());
-        migliore = std::min(migliore, tempo.Processore() / static_cast<double>(quante));
-        if (somma == 1) // never: the sum is used, so the calls stay
-            std::puts("");
+        for (std::uint64_t n = 0; n < volte; ++n)
+            giro(n);
+        migliore = std::min(migliore, tempo.Processore() / static_cast<double>(volte));
     }
     return migliore;
 }
@@ -96,6 +95,13 @@ std::string Migliaia(double valore)
     return testo;
 }
 
+// Seconds as 9 min 41 s.
+std::string Minuti(double secondi)
+{
+    const auto tutti = static_cast<long>(secondi + 0.5);
+    return std::to_string(tutti / 60) + " min " + std::to_string(tutti % 60) + " s";
+}
+
 std::string Carico()
 {
     std::ifstream file("/proc/loadavg");
@@ -108,25 +114,49 @@ std::string Carico()
 
 int main(int argc, char **argv)
 {
-    const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100000000;
+    const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 50000000;
     const int nuclei =
         argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::string caricoPrima = Carico();
-    const double perTorneo = ChiamatePerTorneo(10000000);
-    const double costo = CostoChiamata(400000000);
-    const double limite = 1 / (perTorneo * costo);
+
+    const double estrazioni = ChiamatePerTorneo(10000000);
+    SerieDiSemi serie;
+    // The calls go to another file, so that none of them is left out.
+    const std::uint64_t serie_ = 2000000 / semiInSerie;
+    const double parkMiller =
+        Costo(serie_, [&](std::uint64_t k) { ParkMillerInSerie(static_cast<std::uint32_t>(k * semiInSerie), serie); }) /
+        semiInSerie;
+    const double scarti = Costo(serie_, [&](std::uint64_t) { ScartaInSerie(serie); }) / semiInSerie;
+    const double riprendi =
+        Costo(2000000, [&](std::uint64_t k) { RiprendiDaSerie(serie, static_cast<int>(k % semiInSerie)); });
+    Semina(1);
+    // A draw as the stages make it, goals from the generator.
+    unsigned somma = 0;
+    const double estrazione = Costo(200000000, [&](std::uint64_t) { somma += static_cast<unsigned>(Gol()); });
+    if (somma == 1) // never: the sum is used, so the draws stay
+        std::puts("");
+    const double perTorneo = parkMiller + scarti + riprendi + estrazioni * estrazione;
+    const double limite = 1 / perTorneo;
+
     const Velocita uno = TorneiAlSecondo(n, 1);
     const Velocita tutti = TorneiAlSecondo(n, nuclei);
     const std::string giro = "--simula " + Migliaia(static_cast<double>(n));
-    std::printf("| | tournaments per second | against the bound |\n|---|---|---|\n");
-    std::printf("| the generator's bound: %.2f calls per tournament x %.2f ns per call | %s | 1 |\n", perTorneo,
-                costo * 1e9, Migliaia(limite).c_str());
+
+    std::printf("| the generator's work for one seeded tournament | ns |\n|---|---|\n");
+    std::printf("| 30 Park-Miller steps, %d seeds at a time | %.1f |\n", semiInSerie, parkMiller * 1e9);
+    std::printf("| 310 values thrown away, %d seeds at a time | %.1f |\n", semiInSerie, scarti * 1e9);
+    std::printf("| the seed's generator taken up | %.1f |\n", riprendi * 1e9);
+    std::printf("| %.2f draws at %.2f ns | %.1f |\n", estrazioni, estrazione * 1e9, estrazioni * estrazione * 1e9);
+    std::printf("| the bound: %s tournaments a second | %.1f |\n", Migliaia(limite).c_str(), perTorneo * 1e9);
+    std::printf("\n| | tournaments per second | against the bound |\n|---|---|---|\n");
     std::printf("| %s, 1 thread | %s (%s by the clock) | %.2f |\n", giro.c_str(), Migliaia(uno.processore).c_str(),
                 Migliaia(uno.muro).c_str(), uno.processore / limite);
     std::printf("| %s, %d threads | %s by the clock, %.2fx 1 thread (%s per core) | %.2f per core |\n", giro.c_str(),
                 nuclei, Migliaia(tutti.muro).c_str(), tutti.muro / uno.muro, Migliaia(tutti.processore).c_str(),
                 tutti.processore / limite);
-    std::printf("\nRates per second of processor time unless said; load average before %s, after %s.\n",
+    std::printf("\nEvery seed (2^32 tournaments) at that rate: %s on %d threads.\n",
+                Minuti(static_cast<double>(tuttiISemi) / tutti.muro).c_str(), nuclei);
+    std::printf("Rates per second of processor time unless said; load average before %s, after %s.\n",
                 caricoPrima.c_str(), Carico().c_str());
     return 0;
 }

@@ -11,14 +11,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 // The simulation draws from the generator, whatever a test before scripted.
 class Simulation : public ::testing::Test {
 protected:
-    void SetUp() override { generatore = Casuale; }
+    void SetUp() override { generatore = nullptr; }
     void TearDown() override { AzzeraTorneo(); }
 };
 
@@ -86,11 +89,8 @@ TEST_F(Simulation, ExactChancesAreTheOnesWorkedByHand)
     EXPECT_NEAR(esatte.passa[4], 0.419472, 1e-6);
 }
 
-// A million tournaments: every team's three figures within five standard
-// errors of the exact chances. (The generator is GNU rand, whose values
-// are sums of the values 3 and 31 draws before: over tens of millions of
-// tournaments that shows in who wins the final, beyond what a million can
-// see.)
+// A million tournaments, a seed each: every team's three figures within
+// five standard errors of the exact chances.
 TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
 {
     const std::uint64_t n = 1000000;
@@ -115,40 +115,140 @@ TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
     EXPECT_EQ(somme[2], n) << "one winner";
 }
 
-// Blocks of tournaments each have their seed: however many threads take
-// them, the counts, and so the table, are the same.
+// Each tournament has its seed: however many threads take the ranges of
+// seeds, the counts, and so the table, are those of the seeds played one
+// after another. The run ends in a range cut short, in the middle of a
+// series seeded at once.
 TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreads)
 {
     const std::uint64_t n = 3 * torneiPerBlocco + 12345;
-    const Conteggi uno = Simula(n, 7, 1, mai);
-    const std::string tabella = Tabella(uno, ProbabilitaEsatte(), n, 7);
-    for (int fili : {2, 8}) {
-        const Conteggi altri = Simula(n, 7, fili, mai);
-        EXPECT_EQ(altri.tornei, n);
-        EXPECT_EQ(Tabella(altri, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
+    Conteggi diSeguito;
+    GiocaTornei(7, n, mai, diSeguito);
+    ASSERT_EQ(diSeguito.tornei, n);
+    const std::string tabella = Tabella(diSeguito, ProbabilitaEsatte(), n, 7);
+    for (int fili : {1, 2, 8}) {
+        const Conteggi conteggi = Simula(n, 7, fili, mai);
+        EXPECT_EQ(conteggi.tornei, n);
+        EXPECT_EQ(Tabella(conteggi, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
     }
     EXPECT_NE(Tabella(Simula(n, 8, 2, mai), ProbabilitaEsatte(), n, 8), tabella) << "another seed, other figures";
 }
 
-// The first tournament of a run is the one the screens play for its seed.
-TEST_F(Simulation, PlaysTheScreensTournamentOfItsSeed)
+// The table's lines, each without its newline.
+std::vector<std::string> Righe(const std::string &testo)
 {
-    for (std::uint32_t seme : {1u, 2026u, 4294967295u}) {
+    std::vector<std::string> righe;
+    std::istringstream flusso(testo);
+    for (std::string riga; std::getline(flusso, riga);)
+        righe.push_back(riga);
+    return righe;
+}
+
+// Counts of `n` tournaments that follow the exact chances, each count moved
+// by `spostamento` tournaments: up for the first four teams, down for the
+// others, so that the totals stay right.
+Conteggi Seguono(std::uint64_t n, std::int64_t spostamento)
+{
+    const Probabilita esatte = ProbabilitaEsatte();
+    Conteggi conteggi;
+    conteggi.tornei = n;
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        const std::int64_t verso = squadra <= 4 ? spostamento : -spostamento;
+        const auto quanti = [&](double p) {
+            const auto attesi = static_cast<std::int64_t>(std::llround(p * static_cast<double>(n)));
+            return static_cast<std::uint64_t>(
+                std::clamp<std::int64_t>(attesi + verso, 0, static_cast<std::int64_t>(n)));
+        };
+        conteggi.passa[squadra] = quanti(esatte.passa[squadra]);
+        conteggi.finale[squadra] = quanti(esatte.finale[squadra]);
+        conteggi.vince[squadra] = quanti(esatte.vince[squadra]);
+    }
+    return conteggi;
+}
+
+// Every seed: no sample, so the difference from the exact chances in
+// percentage points, and a first line that says so.
+TEST_F(Simulation, EverySeedGivesTheDifferenceInPercentagePoints)
+{
+    // 0.0123 percentage points of 2^32 tournaments.
+    const auto spostamento = static_cast<std::int64_t>(0.000123 * static_cast<double>(tuttiISemi));
+    const std::vector<std::string> righe =
+        Righe(Tabella(Seguono(tuttiISemi, spostamento), ProbabilitaEsatte(), tuttiISemi, 7));
+    ASSERT_EQ(righe.size(), 13u);
+    EXPECT_EQ(righe[0], "4.294.967.296 tornei: uno per ogni seme da cui il programma puo' partire");
+    EXPECT_EQ(righe[2], "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto");
+    EXPECT_EQ(righe[3], "B.Sant'Elena    51,20  51,19 +0,012   25,61  25,59 +0,012   12,81  12,80 +0,012");
+    EXPECT_EQ(righe[7], "ITALIA          51,17  51,19 -0,012   25,58  25,59 -0,012   12,78  12,80 -0,012");
+    EXPECT_EQ(righe[11], "le esatte dipendono solo dal posto nel girone: ITALIA ha quelle di B.Sant'Elena");
+    EXPECT_EQ(righe[12], "percentuali di tutti i semi (simul.) ed esatte; scarto in punti percentuali");
+    // Stopped before every seed: a sample again.
+    const std::vector<std::string> fermato =
+        Righe(Tabella(Seguono(tuttiISemi - 1, 0), ProbabilitaEsatte(), tuttiISemi, 7));
+    EXPECT_EQ(fermato[0], "Interrotto dopo 4.294.967.295 tornei su 4.294.967.296 (seme 7)");
+    EXPECT_EQ(fermato[12], "percentuali dei tornei giocati (simul.) ed esatte; scarto in errori standard");
+}
+
+// Every line within 79 columns, and each team's row as wide as the
+// columns' headings, whatever the figures: far from the exact chances, a
+// difference shows as a bound rather than widen its row.
+TEST_F(Simulation, TheTableFitsIn79ColumnsWhateverTheFigures)
+{
+    const std::int64_t lontano = 1 << 30;
+    const struct {
+        std::uint64_t n;
+        std::int64_t spostamento;
+        const char *scarto; // B.Sant'Elena's last cell
+    } casi[] = {
+        {0, 0, nullptr},
+        {1, 1, "+2,6"},
+        {1000000, 0, "0,0"},
+        {1000000, 30000, "+89,8"},
+        {100000000, 30000000, "+8981"},
+        {tuttiISemi - 1, lontano, ">+9999"},
+        {tuttiISemi - 1, -lontano, "<-9999"},
+        {tuttiISemi, 0, "0,000"},
+        {tuttiISemi, lontano, "+25,00"},
+        {tuttiISemi, -static_cast<std::int64_t>(tuttiISemi), "-12,80"},
+    };
+    for (const auto &caso : casi) {
+        const std::vector<std::string> righe =
+            Righe(Tabella(Seguono(caso.n, caso.spostamento), ProbabilitaEsatte(), caso.n, 4294967295u));
+        for (const std::string &riga : righe)
+            EXPECT_LE(riga.size(), 79u) << caso.n << " tournaments: " << riga;
+        for (std::size_t r = 3; r <= 10; ++r)
+            EXPECT_EQ(righe[r].size(), righe[2].size()) << caso.n << " tournaments: " << righe[r];
+        if (caso.scarto) {
+            const std::string &riga = righe[3];
+            EXPECT_EQ(riga.substr(riga.rfind(' ') + 1), caso.scarto) << riga;
+        }
+    }
+}
+
+// Tournament k of a run from seed s is the one the screens play for seed
+// s + k, modulo 2^32: from 4294967280 the run goes on from seed 0.
+TEST_F(Simulation, EachTournamentIsTheScreensOneOfItsSeed)
+{
+    const std::uint32_t primo = 4294967280u;
+    const int n = 40;
+    Conteggi attesi;
+    for (int k = 0; k < n; ++k) {
         memoria::Azzera();
-        Avvio(seme);
+        Avvio(primo + static_cast<std::uint32_t>(k));
         Quarti_finale();
         Semifinali();
         Finale();
-        const Conteggi conteggi = Simula(1, seme, 1, mai);
-        for (int squadra = 1; squadra <= 8; ++squadra) {
-            const bool semifinalista = std::count_if(std::begin(semifi) + 1, std::end(semifi),
-                                                     [&](const int(&posto)[3]) { return posto[1] == squadra; }) > 0;
-            EXPECT_EQ(conteggi.passa[squadra], semifinalista ? 1u : 0u) << "seed " << seme << ", team " << squadra;
-            EXPECT_EQ(conteggi.finale[squadra], finale[1][1] == squadra || finale[2][1] == squadra ? 1u : 0u)
-                << "seed " << seme << ", team " << squadra;
-            EXPECT_EQ(conteggi.vince[squadra], vincitrice == squadra ? 1u : 0u)
-                << "seed " << seme << ", team " << squadra;
-        }
+        for (int posto = 1; posto <= 4; ++posto)
+            ++attesi.passa[semifi[posto][1]];
+        ++attesi.finale[finale[1][1]];
+        ++attesi.finale[finale[2][1]];
+        ++attesi.vince[vincitrice];
+    }
+    const Conteggi conteggi = Simula(n, primo, 2, mai);
+    EXPECT_EQ(conteggi.tornei, static_cast<std::uint64_t>(n));
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        EXPECT_EQ(conteggi.passa[squadra], attesi.passa[squadra]) << "team " << squadra;
+        EXPECT_EQ(conteggi.finale[squadra], attesi.finale[squadra]) << "team " << squadra;
+        EXPECT_EQ(conteggi.vince[squadra], attesi.vince[squadra]) << "team " << squadra;
     }
 }
 

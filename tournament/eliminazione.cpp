@@ -1,20 +1,9 @@
 // Semifinals and final: matches that cannot end level.
 #include "console/schermo.h"
 #include "console/titolo.h"
-#include "tournament/stato.h"
+#include "tournament/gioca.h"
 
 namespace {
-
-// Draws the goals of both sides, first side first, again until they differ.
-// Returns true when the first side wins.
-bool Partita(int &gol1, int &gol2)
-{
-    do {
-        gol1 = Gol();
-        gol2 = Gol();
-    } while (gol1 == gol2);
-    return gol1 > gol2;
-}
 
 // "name" at one column and "[goals]" at another, on the same row.
 void Squadra(int r, int colonna, int numero, int gol)
@@ -28,25 +17,6 @@ void Squadra(int r, int colonna, int numero, int gol)
 }
 
 } // namespace
-
-// The winner's slot is picked by index rather than by a branch, which a
-// random outcome would make the processor guess wrong half the time.
-void GiocaSemifinali()
-{
-    fatto2 = true;
-    finale[1][1] = semifi[Partita(semifi[1][2], semifi[4][2]) ? 1 : 4][1];
-    finale[2][1] = semifi[Partita(semifi[2][2], semifi[3][2]) ? 2 : 3][1];
-    if (finale[1][1] == ITALIA || finale[2][1] == ITALIA)
-        ita = 2;
-}
-
-void GiocaFinale()
-{
-    fatto3 = true;
-    vincitrice = finale[Partita(finale[1][2], finale[2][2]) ? 1 : 2][1];
-    if (vincitrice == ITALIA)
-        ita = 3;
-}
 
 void Semifinali()
 {

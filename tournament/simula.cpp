@@ -1,6 +1,6 @@
 #include "tournament/simula.h"
 
-#include "tournament/stato.h"
+#include "tournament/gioca.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +41,8 @@ struct Lavoro {
     Conteggi totale;
 };
 
-// One thread: blocks, until there are none left or the run is stopped.
+// One thread: ranges of seeds, until there are none left or the run is
+// stopped.
 void Lavora(Lavoro &lavoro)
 {
     Conteggi suoi;
@@ -51,7 +52,8 @@ void Lavora(Lavoro &lavoro)
             break;
         const std::uint64_t primo = blocco * torneiPerBlocco;
         const std::uint64_t prima = suoi.tornei;
-        GiocaTornei(SemeBlocco(lavoro.seme, blocco), std::min(torneiPerBlocco, lavoro.n - primo), lavoro.ferma, suoi);
+        GiocaTornei(static_cast<std::uint32_t>(lavoro.seme + primo), std::min(torneiPerBlocco, lavoro.n - primo),
+                    lavoro.ferma, suoi);
         lavoro.giocati += suoi.tornei - prima;
     }
     const std::lock_guard<std::mutex> chiave(lavoro.mutex);
@@ -62,27 +64,35 @@ void Lavora(Lavoro &lavoro)
 
 } // namespace
 
-std::uint32_t SemeBlocco(std::uint32_t seme, std::uint64_t blocco)
+// Flattened: the stages, the generator's draws and the counts all in this
+// one loop, where this thread's tables are found once for all of it.
+[[gnu::flatten]] void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma,
+                                  Conteggi &conteggi)
 {
-    // An odd step: distinct seeds for 2^32 blocks in a row.
-    return static_cast<std::uint32_t>(seme + blocco * 0x9E3779B9u);
-}
-
-void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi)
-{
-    Semina(seme);
+    // From the tournament as the program loads it; then each stage fills
+    // everything the next one reads, and nothing needs emptying between two
+    // tournaments. Emptied here, this thread's tables are found here, once
+    // for the whole loop: MinGW emulates per-thread variables, and finds
+    // one, at its first use in a function, at a cost close to a
+    // tournament's.
+    SvuotaTorneo();
+    SerieDiSemi serie;
     std::uint64_t giocati = 0;
-    // Each stage fills everything the next one reads: nothing to empty in
-    // between.
-    for (; giocati < quanti && !ferma.load(std::memory_order_relaxed); ++giocati) {
-        GiocaQuarti();
-        GiocaSemifinali();
-        GiocaFinale();
-        for (int posto = 1; posto <= 4; ++posto)
-            ++conteggi.passa[semifi[posto][1]];
-        ++conteggi.finale[finale[1][1]];
-        ++conteggi.finale[finale[2][1]];
-        ++conteggi.vince[vincitrice];
+    while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
+        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
+        const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
+        for (int colonna = 0; colonna < questi; ++colonna) {
+            RiprendiDaSerie(serie, colonna);
+            GiocaQuarti();
+            GiocaSemifinali();
+            GiocaFinale();
+            for (int posto = 1; posto <= 4; ++posto)
+                ++conteggi.passa[semifi[posto][1]];
+            ++conteggi.finale[finale[1][1]];
+            ++conteggi.finale[finale[2][1]];
+            ++conteggi.vince[vincitrice];
+        }
+        giocati += static_cast<std::uint64_t>(questi);
     }
     conteggi.tornei += giocati;
 }

@@ -22,25 +22,24 @@ struct Probabilita {
     double vince[9] = {};
 };
 
-// The tournaments are played in blocks of this many, each from a seed of
-// its own, so that the figures do not depend on which thread plays which.
+// A tournament per seed, as the game plays it: tournament k of a run from
+// `seme` is the one that `torneo --seed` shows for seme + k (modulo 2^32),
+// so that 2^32 tournaments are every seed the program can start from.
+const std::uint64_t tuttiISemi = std::uint64_t{1} << 32;
+
+// The threads take the seeds in ranges of this many.
 const std::uint64_t torneiPerBlocco = 65536;
 
-// The seed of block `blocco` of a run from `seme`: the first block plays
-// from `seme` itself, as the screens do; no two of the first 2^32 blocks
-// share a seed.
-std::uint32_t SemeBlocco(std::uint32_t seme, std::uint64_t blocco);
-
-// Seeds this thread's generator with `seme` and plays up to `quanti` whole
-// tournaments in this thread's tournament state, counting them into
-// `conteggi`; stops early, between two tournaments, once `ferma` is set.
+// Plays the tournaments of the `quanti` seeds from `seme` on in this
+// thread's tournament state, each from a freshly seeded generator, and
+// counts them into `conteggi`; stops early once `ferma` is set.
 void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi);
 
-// Plays `n` tournaments from `seme`, block by block, on up to `fili`
-// threads, and returns their counts: the same for any number of threads.
-// Stops early once `ferma` is set, with the tournaments played by then.
-// Meanwhile the calling thread calls `ogniTanto`, if given, with how many
-// have been played, some five times a second.
+// Plays `n` tournaments from `seme` (n at most 2^32), range by range, on up
+// to `fili` threads, and returns their counts: the same for any number of
+// threads. Stops early once `ferma` is set, with the tournaments played by
+// then. Meanwhile the calling thread calls `ogniTanto`, if given, with how
+// many have been played, some five times a second.
 Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic<bool> &ferma,
                 const std::function<void(std::uint64_t)> &ogniTanto = {});
 

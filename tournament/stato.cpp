@@ -21,74 +21,91 @@ thread_local constinit int ita;
 
 int scelta;
 
-namespace {
-
-// An additive feedback generator over 31 words, x[i] = x[i-3] + x[i-31],
-// seeded through the Park-Miller generator and run 310 steps in; each value
-// drops the lowest bit. One per thread, in one place, so that a call finds
-// all of it at one address.
-struct Generatore {
-    std::int32_t parole[31];
-    int avanti;   // the word that takes the sum
-    int indietro; // the word added to it
-};
 thread_local constinit Generatore casuale{};
 
-// The next of the 31 words, round the ring.
-int Dopo(int parola) { return parola == 30 ? 0 : parola + 1; }
+namespace {
+
+const std::uint32_t modulo = 2147483647; // 2^31 - 1
+
+// The Park-Miller step, 16807 x modulo 2^31 - 1, for any x below 2^32.
+// As 2^31 leaves 1 modulo 2^31 - 1, the product's bits from 31 up are added
+// to those below, and one subtraction makes the sum smaller than the modulo.
+inline std::uint32_t ParkMiller(std::uint32_t x)
+{
+    const std::uint64_t prodotto = std::uint64_t{16807} * x;
+    const auto somma = static_cast<std::uint32_t>(prodotto & modulo) + static_cast<std::uint32_t>(prodotto >> 31);
+    return somma >= modulo ? somma - modulo : somma;
+}
+
+// The C library takes the seed as a signed 32-bit word: from 2^31 up it is
+// the seed less 2^32, which is the seed less 2 modulo 2^31 - 1.
+inline std::uint32_t ComeFirmato(std::uint32_t seme) { return seme >= 0x80000000u ? seme - 2 : seme; }
+
+// Seed 0 is taken as 1.
+inline std::uint32_t MaiZero(std::uint32_t seme) { return seme == 0 ? 1 : seme; }
+
+// Adds one row of a series to another. Two rows apart, as the compiler is
+// told: it adds them as vectors without checking first that they do not
+// overlap, as it does not at -O2.
+inline void SommaRiga(std::uint32_t *__restrict somma, const std::uint32_t *__restrict aggiunta)
+{
+    for (int k = 0; k < semiInSerie; ++k)
+        somma[k] += aggiunta[k];
+}
 
 } // namespace
 
 void Semina(std::uint32_t seme)
 {
-    if (seme == 0)
-        seme = 1;
-    std::int32_t parola = static_cast<std::int32_t>(seme);
-    casuale.parole[0] = parola;
+    seme = MaiZero(seme);
+    casuale.parole[0] = seme;
+    std::uint32_t parola = ComeFirmato(seme);
     for (int n = 1; n < 31; ++n) {
-        // 16807 * parola % 2147483647, without overflowing 32 bits.
-        const std::int32_t alto = parola / 127773;
-        const std::int32_t basso = parola % 127773;
-        parola = 16807 * basso - 2836 * alto;
-        if (parola < 0)
-            parola += 2147483647;
+        parola = ParkMiller(parola);
         casuale.parole[n] = parola;
     }
+    // x[31] to x[33] are words 0 to 2 again: the first sum is x[34].
     casuale.avanti = 3;
     casuale.indietro = 0;
     for (int n = 0; n < 310; ++n)
         Casuale();
 }
 
-int Casuale()
+// Semina, a row of words at a time, one word per seed. Each loop over the
+// seeds is one the compiler turns into vector instructions.
+void ParkMillerInSerie(std::uint32_t primo, SerieDiSemi &serie)
 {
-    Generatore &g = casuale;
-    const std::uint32_t somma =
-        static_cast<std::uint32_t>(g.parole[g.avanti]) + static_cast<std::uint32_t>(g.parole[g.indietro]);
-    g.parole[g.avanti] = static_cast<std::int32_t>(somma);
-    g.avanti = Dopo(g.avanti);
-    g.indietro = Dopo(g.indietro);
-    return static_cast<int>(somma >> 1);
+    auto &parole = serie.parole;
+    for (int k = 0; k < semiInSerie; ++k)
+        parole[0][k] = MaiZero(primo + static_cast<std::uint32_t>(k));
+    for (int k = 0; k < semiInSerie; ++k)
+        parole[1][k] = ParkMiller(ComeFirmato(parole[0][k]));
+    for (int n = 2; n < 31; ++n)
+        for (int k = 0; k < semiInSerie; ++k)
+            parole[n][k] = ParkMiller(parole[n - 1][k]);
 }
 
-int (*generatore)() = Casuale;
+// The 310 values thrown away: ten times round the ring, row n + 3 (modulo
+// 31), which holds x[i-31], adding row n, which holds x[i-3]. That leaves
+// the next sum to row 3, as Semina leaves it.
+void ScartaInSerie(SerieDiSemi &serie)
+{
+    auto &parole = serie.parole;
+    for (int blocco = 0; blocco < 10; ++blocco)
+        for (int n = 0; n < 31; ++n)
+            SommaRiga(parole[n < 28 ? n + 3 : n - 28], parole[n]);
+}
+
+void SeminaInSerie(std::uint32_t primo, SerieDiSemi &serie)
+{
+    ParkMillerInSerie(primo, serie);
+    ScartaInSerie(serie);
+}
+
+int (*generatore)() = nullptr;
 
 void AzzeraTorneo()
 {
-    for (auto &turno : girone)
-        for (int &cella : turno)
-            cella = 0;
-    for (auto &posto : claqua)
-        for (int &cella : posto)
-            cella = 0;
-    for (auto &posto : semifi)
-        for (int &cella : posto)
-            cella = 0;
-    for (auto &posto : finale)
-        for (int &cella : posto)
-            cella = 0;
-    vincitrice = 0;
-    fatto1 = fatto2 = fatto3 = false;
-    ita = 0;
+    SvuotaTorneo();
     scelta = 0;
 }

@@ -33,42 +33,91 @@ extern thread_local constinit int ita;
 extern int scelta; // the last number read at the menu
 
 // The random generator: the GNU C library's rand() after srand(seme),
-// carried here so that a seed plays the same tournament on every platform.
-void Semina(std::uint32_t seme);
-int Casuale(); // 0 to 2147483647
+// carried here so that a seed plays the same tournament on every platform:
+// an additive feedback generator over 31 words, x[i] = x[i-31] + x[i-3]
+// (modulo 2^32), each value given without its lowest bit. The words x[0]
+// to x[30] come from the seed through the Park-Miller generator, and the
+// first 310 values are thrown away. One per thread.
+struct Generatore {
+    std::uint32_t parole[31]; // x[i] in word i modulo 31
+    int avanti;               // the word that takes the next sum, x[i-31]
+    int indietro;             // the word added to it, x[i-3]
+};
+extern thread_local constinit Generatore casuale;
 
-// Where scores come from; Casuale unless a test scripts it.
+void Semina(std::uint32_t seme);
+
+// The next value, 0 to 2147483647.
+inline int Casuale()
+{
+    Generatore &g = casuale;
+    const std::uint32_t somma = g.parole[g.avanti] + g.parole[g.indietro];
+    g.parole[g.avanti] = somma;
+    g.avanti = g.avanti == 30 ? 0 : g.avanti + 1; // round the ring
+    g.indietro = g.indietro == 30 ? 0 : g.indietro + 1;
+    return static_cast<int>(somma >> 1);
+}
+
+// Seeding, for a simulation that plays a tournament per seed, done for
+// semiInSerie seeds in a row at once, as many words at a time as the
+// processor's vector registers take: the words of seeds primo, primo + 1,
+// ... (modulo 2^32), a row per word, a column per seed.
+const int semiInSerie = 16;
+struct SerieDiSemi {
+    alignas(64) std::uint32_t parole[31][semiInSerie];
+};
+void SeminaInSerie(std::uint32_t primo, SerieDiSemi &serie);
+// Its two steps: x[0] to x[30] from the seeds, in rows 0 to 30; then the
+// 310 values thrown away, after which row n holds the one of x[313] to
+// x[343] whose index is n modulo 31.
+void ParkMillerInSerie(std::uint32_t primo, SerieDiSemi &serie);
+void ScartaInSerie(SerieDiSemi &serie);
+
+// This thread's generator as Semina(primo + colonna) leaves it.
+inline void RiprendiDaSerie(const SerieDiSemi &serie, int colonna)
+{
+    for (int n = 0; n < 31; ++n)
+        casuale.parole[n] = serie.parole[n][colonna];
+    casuale.avanti = 3;
+    casuale.indietro = 0;
+}
+
+// Where scores come from: the generator, unless a test scripts them here.
 extern int (*generatore)();
 
 // The next score: 0 to 3 goals. The generator's values are never negative:
 // taken as unsigned, the modulo is a mask.
-inline int Gol() { return static_cast<int>(static_cast<unsigned>(generatore()) % 4); }
+inline int Gol()
+{
+    const int valore = generatore ? generatore() : Casuale();
+    return static_cast<int>(static_cast<unsigned>(valore) % 4);
+}
 
-// Back to the state at load: nothing played, every table zero.
+// This thread's tournament as at load: nothing played, every table zero.
+inline void SvuotaTorneo()
+{
+    for (auto &turno : girone)
+        for (int &cella : turno)
+            cella = 0;
+    for (auto &posto : claqua)
+        for (int &cella : posto)
+            cella = 0;
+    for (auto &posto : semifi)
+        for (int &cella : posto)
+            cella = 0;
+    for (auto &posto : finale)
+        for (int &cella : posto)
+            cella = 0;
+    vincitrice = 0;
+    fatto1 = fatto2 = fatto3 = false;
+    ita = 0;
+}
+
+// Back to the state at load: the tournament, and no choice made.
 void AzzeraTorneo();
 
 // Stages, one per menu choice: each plays its matches the first time, then
-// shows them.
+// shows them (how they play: tournament/gioca.h).
 void Quarti_finale();
 void Semifinali();
 void Finale();
-
-// Playing a stage without showing it, whatever was played before: the
-// stages call these once, a simulation for every tournament.
-void GiocaQuarti();     // the group round, into girone, claqua and semifi
-void GiocaSemifinali(); // from semifi into finale
-void GiocaFinale();     // from finale to vincitrice
-
-// The group round's parts. Punti adds a match's points to the standings
-// rows of both teams, which must still be in team order: 3 for a win, 1
-// for a draw, looked up rather than branched on (see Classifica). It is
-// here so that the group round can inline it.
-inline void Punti(int squadra1, int gol1, int squadra2, int gol2)
-{
-    static constexpr int punti[3] = {0, 1, 3};       // lost, drawn, won
-    const int esito = (gol1 > gol2) - (gol1 < gol2); // of squadra1: -1, 0, 1
-    claqua[squadra1][2] += punti[1 + esito];
-    claqua[squadra2][2] += punti[1 - esito];
-}
-// Ranks the group whose first standings row is `primo` (1 or 5).
-void Classifica(int primo);

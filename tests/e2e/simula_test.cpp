@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
@@ -25,7 +28,7 @@ namespace {
 const std::string programma = TORNEO_BINARY;
 const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 ";
 // Long enough that only Ctrl-C ends it.
-const std::string lunga = " --simula 1000000000000 --seed 7";
+const std::string lunga = " --simula 4294967296 --seed 7";
 
 std::string LeggiFile(const std::string &percorso)
 {
@@ -42,19 +45,21 @@ std::string Taglia(std::string testo)
     return testo;
 }
 
-// The program with `argomenti` and standard output into a pipe: its
-// standard output, standard error and status.
+// The program with `argomenti`, `ingresso` (if any) on standard input and
+// standard output into a pipe: its standard output, standard error and
+// status.
 struct Esito {
     std::string uscita, errori;
     int stato;
 };
 
-Esito Esegui(const std::string &argomenti)
+Esito Esegui(const std::string &argomenti, const std::string &ingresso = "")
 {
     char modello[] = "/tmp/torneo-simula-XXXXXX";
     close(mkstemp(modello));
     Esito esito{"", "", -1};
-    FILE *processo = popen((utf8 + programma + " " + argomenti + " 2> " + modello).c_str(), "r");
+    const std::string prima = ingresso.empty() ? "" : "printf '" + ingresso + "' | ";
+    FILE *processo = popen((prima + utf8 + programma + " " + argomenti + " 2> " + modello).c_str(), "r");
     if (!processo)
         return esito;
     char blocco[4096];
@@ -118,12 +123,13 @@ TEST_P(BadCount, IsToldWithStatusTwoAndNothingPlayed)
     EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova 'torneo --help'\n");
 }
 
-#define NON_VALIDO(testo) "numero di tornei non valido: '" testo "' (un numero da 0 a 1000000000000)"
+#define NON_VALIDO(testo) "numero di tornei non valido: '" testo "' (un numero da 0 a 4294967296)"
 
 INSTANTIATE_TEST_SUITE_P(
     Simula, BadCount,
     ::testing::Values(CasoNumero{"Negative", "--simula -1", NON_VALIDO("-1")},
-                      CasoNumero{"TooLarge", "--simula 1000000000001", NON_VALIDO("1000000000001")},
+                      CasoNumero{"OneMoreThanEverySeed", "--simula 4294967297", NON_VALIDO("4294967297")},
+                      CasoNumero{"TooLarge", "--simula 1000000000000", NON_VALIDO("1000000000000")},
                       CasoNumero{"Overflow", "--simula=99999999999999999999", NON_VALIDO("99999999999999999999")},
                       CasoNumero{"Trailing", "--simula 7x", NON_VALIDO("7x")},
                       CasoNumero{"Exponent", "--simula 1e6", NON_VALIDO("1e6")},
@@ -147,12 +153,78 @@ TEST(Simula, ZeroPrintsTheExactChances)
                                "ITALIA                   51,19         25,59            12,80\n"
                                "B.Olmeto                 56,08         28,04            14,02\n"
                                "B.Castelmuro             50,79         25,39            12,70\n"
-                               "B.alla Fornace           41,95         20,97            10,49\n";
+                               "B.alla Fornace           41,95         20,97            10,49\n"
+                               "le esatte dipendono solo dal posto nel girone: ITALIA ha quelle di B.Sant'Elena\n";
     for (const char *argomenti : {"--simula 0", "--sim=0 --seed 5"}) {
         const Esito esito = Esegui(argomenti);
         EXPECT_EQ(esito.stato, 0) << argomenti;
         EXPECT_EQ(esito.errori, "") << argomenti;
         EXPECT_EQ(esito.uscita, attesa) << argomenti;
+    }
+}
+
+// A tournament per seed, as the game plays it: the counts of --simula 3
+// --seed 7 are those of the tournaments that torneo --seed 7, 8 and 9 show,
+// read from the game's plain lines (output to a pipe) and from the table's
+// played percentages, three tournaments making each count a third.
+TEST(Simula, PlaysTheTournamentsTheGameShowsForEachSeed)
+{
+    const char *nomi[9] = {"",       "Borgo Sant'Elena", "Borgo Cerreto",    "Borgo Lia",         "Borgo Vallina",
+                           "ITALIA", "Borgo Olmeto",     "Borgo Castelmuro", "Borgo alla Fornace"};
+    const auto numero = [&](const std::string &nome) {
+        for (int squadra = 1; squadra <= 8; ++squadra)
+            if (nome == nomi[squadra])
+                return squadra;
+        ADD_FAILURE() << "no team called '" << nome << "'";
+        return 0;
+    };
+    int attesi[3][9] = {}; // through, finalist, winner, by team
+    for (const char *seme : {"7", "8", "9"}) {
+        const Esito partita = Esegui(std::string("--seed ") + seme, "1 2 3 0\\n");
+        ASSERT_EQ(partita.stato, 0) << seme;
+        std::istringstream righe(partita.uscita);
+        int trovate = 0;
+        std::smatch m;
+        for (std::string riga; std::getline(righe, riga);) {
+            riga = Taglia(riga);
+            if (std::regex_match(riga, m, std::regex(" *(.+) \\[[0-9]\\] e (.+) \\[[0-9]\\]  vanno in SEMIFINALE"))) {
+                ++attesi[0][numero(m[1])];
+                ++attesi[0][numero(m[2])];
+                ++trovate;
+            } else if (std::regex_match(riga, m, std::regex(" *(.+) e  (.+) vanno in FINALE"))) {
+                ++attesi[1][numero(m[1])];
+                ++attesi[1][numero(m[2])];
+                ++trovate;
+            } else if (std::regex_match(riga, m, std::regex(" *(.+) VINCE il Torneo 'LA GRAN ROCCA' !"))) {
+                ++attesi[2][numero(m[1])];
+                ++trovate;
+            }
+        }
+        ASSERT_EQ(trovate, 4) << "seed " << seme << ": both groups, the finalists, the winner\n" << partita.uscita;
+    }
+
+    const Esito simulati = Esegui("--simula 3 --seed 7");
+    ASSERT_EQ(simulati.stato, 0);
+    std::istringstream righe(simulati.uscita);
+    std::string riga;
+    std::getline(righe, riga);
+    EXPECT_EQ(riga, "3 tornei giocati (seme 7)");
+    std::getline(righe, riga); // the measures
+    std::getline(righe, riga); // the columns
+    const char *corti[9] = {"",       "B.Sant'Elena", "B.Cerreto",    "B.Lia",         "B.Vallina",
+                            "ITALIA", "B.Olmeto",     "B.Castelmuro", "B.alla Fornace"};
+    for (int squadra = 1; squadra <= 8; ++squadra) {
+        ASSERT_TRUE(std::getline(righe, riga)) << simulati.uscita;
+        ASSERT_EQ(riga.rfind(corti[squadra], 0), 0u) << riga;
+        std::istringstream celle(riga.substr(std::string(corti[squadra]).size()));
+        std::vector<std::string> cella{std::istream_iterator<std::string>(celle), {}};
+        ASSERT_EQ(cella.size(), 9u) << riga;
+        for (int misura = 0; misura < 3; ++misura) {
+            std::string percento = cella[static_cast<std::size_t>(3 * misura)];
+            std::replace(percento.begin(), percento.end(), ',', '.');
+            EXPECT_EQ(std::lround(std::stod(percento) * 3 / 100), attesi[misura][squadra])
+                << corti[squadra] << ", measure " << misura << ": " << riga;
+        }
     }
 }
 
@@ -256,8 +328,8 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     ASSERT_GE(titolo, 0) << s.Disegno();
     std::smatch trovato;
     const std::string testo = Taglia(s.Testo(titolo));
-    ASSERT_TRUE(std::regex_match(
-        testo, trovato, std::regex("Interrotto dopo ([0-9.]+) tornei su 1\\.000\\.000\\.000\\.000 \\(seme 7\\)")))
+    ASSERT_TRUE(std::regex_match(testo, trovato,
+                                 std::regex("Interrotto dopo ([0-9.]+) tornei su 4\\.294\\.967\\.296 \\(seme 7\\)")))
         << testo;
     const std::string giocati = trovato[1];
     EXPECT_NE(giocati, "0");

@@ -9,7 +9,7 @@
 // clock on the wall. Prints Markdown.
 // Usage: banco_simula [tournaments per run [threads]]   (50000000, every core)
 #include "tournament/simula.h"
-#include "tournament/stato.h"
+#include "tournament/gioca.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,13 +39,17 @@ int Contata()
     return Casuale();
 }
 
-// The generator's draws in a tournament, over `n` seeds.
-double ChiamatePerTorneo(std::uint64_t n)
+// The generator's draws in a tournament, over the seeds 1 to `n`: the
+// stages as the game plays them, the draws counted on their way.
+double ChiamatePerTorneo(std::uint32_t n)
 {
-    const std::atomic<bool> mai{false};
-    Conteggi conteggi;
     generatore = Contata;
-    GiocaTornei(1, n, mai, conteggi);
+    for (std::uint32_t seme = 1; seme <= n; ++seme) {
+        Semina(seme);
+        GiocaQuarti();
+        GiocaSemifinali();
+        GiocaFinale();
+    }
     generatore = nullptr;
     return static_cast<double>(chiamate) / static_cast<double>(n);
 }
@@ -119,7 +123,7 @@ int main(int argc, char **argv)
         argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::string caricoPrima = Carico();
 
-    const double estrazioni = ChiamatePerTorneo(10000000);
+    const double estrazioni = ChiamatePerTorneo(1000000);
     SerieDiSemi serie;
     // The calls go to another file, so that none of them is left out.
     const std::uint64_t serie_ = 2000000 / semiInSerie;
@@ -127,13 +131,18 @@ int main(int argc, char **argv)
         Costo(serie_, [&](std::uint64_t k) { ParkMillerInSerie(static_cast<std::uint32_t>(k * semiInSerie), serie); }) /
         semiInSerie;
     const double scarti = Costo(serie_, [&](std::uint64_t) { ScartaInSerie(serie); }) / semiInSerie;
-    const double riprendi =
-        Costo(2000000, [&](std::uint64_t k) { RiprendiDaSerie(serie, static_cast<int>(k % semiInSerie)); });
+    // Read back at a place it cannot foresee, so that every copy stays.
+    std::uint32_t letta = 0;
+    const double riprendi = Costo(20000000, [&](std::uint64_t k) {
+        RiprendiDaSerie(serie, static_cast<int>(k % semiInSerie));
+        letta += casuale.parole[k % 31];
+    });
     Semina(1);
-    // A draw as the stages make it, goals from the generator.
+    // A draw as a simulation's stages make it, straight from the generator.
     unsigned somma = 0;
-    const double estrazione = Costo(200000000, [&](std::uint64_t) { somma += static_cast<unsigned>(Gol()); });
-    if (somma == 1) // never: the sum is used, so the draws stay
+    const double estrazione =
+        Costo(200000000, [&](std::uint64_t) { somma += static_cast<unsigned>(GolDalGeneratore()); });
+    if (somma + letta == 1) // never: the sums are used, so the work stays
         std::puts("");
     const double perTorneo = parkMiller + scarti + riprendi + estrazioni * estrazione;
     const double limite = 1 / perTorneo;

@@ -2,6 +2,12 @@
 // stages call these once, a simulation for every tournament. They are here,
 // inline, so that a simulation's loop takes a whole tournament in one piece
 // and finds this thread's tables once rather than at every step.
+//
+// The goals come from `gol`: Gol, which a test may script, unless a
+// simulation, which never scripts them, passes GolDalGeneratore. Then no
+// call can happen in the middle of a tournament, and the generator's
+// positions stay in registers from draw to draw rather than go through
+// memory (a quarter of a simulated tournament, bench/run).
 #pragma once
 
 #include "tournament/stato.h"
@@ -51,7 +57,7 @@ inline void Classifica(int primo)
 // The group round, which the program's texts call the quarter-finals: a
 // round robin in each group of four, into girone, claqua and semifi; the
 // first two of each group go to the semifinals.
-inline void GiocaQuarti()
+inline void GiocaQuarti(int (*gol)() = Gol)
 {
     // Team numbers of the three rounds of a group, first team of the group = 1.
     static constexpr int calendario[3][4] = {{1, 2, 3, 4}, {1, 3, 2, 4}, {1, 4, 2, 3}};
@@ -69,7 +75,7 @@ inline void GiocaQuarti()
     }
     for (int k = 1; k <= 6; ++k)
         for (int colonna = 2; colonna <= 8; colonna += 2)
-            girone[k][colonna] = Gol();
+            girone[k][colonna] = gol();
     for (int k = 1; k <= 6; ++k) {
         Punti(girone[k][1], girone[k][2], girone[k][3], girone[k][4]);
         Punti(girone[k][5], girone[k][6], girone[k][7], girone[k][8]);
@@ -87,25 +93,25 @@ inline void GiocaQuarti()
 
 // A knockout match: draws the goals of both sides, first side first, again
 // until they differ.
-inline void Partita(int &gol1, int &gol2)
+inline void Partita(int &gol1, int &gol2, int (*gol)())
 {
     do {
-        gol1 = Gol();
-        gol2 = Gol();
+        gol1 = gol();
+        gol2 = gol();
     } while (gol1 == gol2);
 }
 
 // The semifinals, from semifi into finale: slot 1 against slot 4, slot 2
 // against slot 3.
-inline void GiocaSemifinali()
+inline void GiocaSemifinali(int (*gol)() = Gol)
 {
     fatto2 = true;
-    Partita(semifi[1][2], semifi[4][2]);
+    Partita(semifi[1][2], semifi[4][2], gol);
     if (semifi[1][2] > semifi[4][2])
         finale[1][1] = semifi[1][1];
     else
         finale[1][1] = semifi[4][1];
-    Partita(semifi[2][2], semifi[3][2]);
+    Partita(semifi[2][2], semifi[3][2], gol);
     if (semifi[2][2] > semifi[3][2])
         finale[2][1] = semifi[2][1];
     else
@@ -115,10 +121,10 @@ inline void GiocaSemifinali()
 }
 
 // The final, from finale to vincitrice.
-inline void GiocaFinale()
+inline void GiocaFinale(int (*gol)() = Gol)
 {
     fatto3 = true;
-    Partita(finale[1][2], finale[2][2]);
+    Partita(finale[1][2], finale[2][2], gol);
     if (finale[1][2] > finale[2][2])
         vincitrice = finale[1][1];
     else

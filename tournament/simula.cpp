@@ -83,9 +83,9 @@ void Lavora(Lavoro &lavoro)
         const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
         for (int colonna = 0; colonna < questi; ++colonna) {
             RiprendiDaSerie(serie, colonna);
-            GiocaQuarti();
-            GiocaSemifinali();
-            GiocaFinale();
+            GiocaQuarti(GolDalGeneratore);
+            GiocaSemifinali(GolDalGeneratore);
+            GiocaFinale(GolDalGeneratore);
             for (int posto = 1; posto <= 4; ++posto)
                 ++conteggi.passa[semifi[posto][1]];
             ++conteggi.finale[finale[1][1]];

@@ -73,25 +73,29 @@ void SeminaInSerie(std::uint32_t primo, SerieDiSemi &serie);
 void ParkMillerInSerie(std::uint32_t primo, SerieDiSemi &serie);
 void ScartaInSerie(SerieDiSemi &serie);
 
-// This thread's generator as Semina(primo + colonna) leaves it.
+// This thread's generator as Semina(primo + colonna) leaves it. Unrolled:
+// a loop's end, at each tournament, costs more than the copy.
 inline void RiprendiDaSerie(const SerieDiSemi &serie, int colonna)
 {
+#pragma GCC unroll 31
     for (int n = 0; n < 31; ++n)
         casuale.parole[n] = serie.parole[n][colonna];
     casuale.avanti = 3;
     casuale.indietro = 0;
 }
 
+// A score, 0 to 3 goals, from a value of the generator, which is never
+// negative: taken as unsigned, the modulo is a mask.
+inline int GolDa(int valore) { return static_cast<int>(static_cast<unsigned>(valore) % 4); }
+
+// The next score from the game's generator.
+inline int GolDalGeneratore() { return GolDa(Casuale()); }
+
 // Where scores come from: the generator, unless a test scripts them here.
 extern int (*generatore)();
 
-// The next score: 0 to 3 goals. The generator's values are never negative:
-// taken as unsigned, the modulo is a mask.
-inline int Gol()
-{
-    const int valore = generatore ? generatore() : Casuale();
-    return static_cast<int>(static_cast<unsigned>(valore) % 4);
-}
+// The next score, as the stages draw it: scripted, or from the generator.
+inline int Gol() { return generatore ? GolDa(generatore()) : GolDalGeneratore(); }
 
 // This thread's tournament as at load: nothing played, every table zero.
 inline void SvuotaTorneo()

@@ -362,15 +362,39 @@
   // What the screen says, for a screen reader: each update's lines added
   // to a log, the polite live region, as one paragraph, so that they are
   // said as one message in the screen's order, and each once even when it
-  // says what one before it did; the notices among them said by the
-  // alert instead, while they show. The log keeps the last updates, to be
-  // read again. Upright on a phone the same lines show in large type.
+  // says what one before it did. An update with a notice in it goes whole
+  // to the alert instead, said at once and in its order, while the notice
+  // shows. The log keeps the last updates, to be read again. Updates before
+  // the page has loaded wait until the browser has told a screen reader it
+  // has, so that "loaded" is not said over them. Upright on a phone the
+  // same lines show in large type.
   const registro = elemento('righe');
   const avvisi = elemento('avvisi');
+  const paragrafo = (linee) => {
+    const p = document.createElement('p');
+    p.textContent = linee.join('\n');
+    return p;
+  };
+  let caricata = false;
+  const inAttesa = [];
+  // Loaded, and past the two frames and half a second in which a browser
+  // tells a screen reader so.
+  const dopo = (funzione) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(funzione, 500)));
+  const Caricata = () => dopo(() => {
+    caricata = true;
+    for (const linee of inAttesa.splice(0))
+      Aggiungi(linee);
+  });
+  if (document.readyState === 'complete')
+    Caricata();
+  else
+    window.addEventListener('load', Caricata);
   function Aggiungi(linee) {
-    const voce = document.createElement('p');
-    voce.textContent = linee.join('\n');
-    registro.append(voce);
+    if (!caricata) {
+      inAttesa.push(linee);
+      return;
+    }
+    registro.append(paragrafo(linee));
     while (registro.childElementCount > 40)
       registro.firstElementChild.remove();
   }
@@ -466,20 +490,12 @@
       annuncia(testo, dette) {
         const linee = testo.split('\n').filter((linea) => linea !== '');
         notizie = dette.split('\n').filter((linea) => linea !== '');
-        const daTogliere = [...notizie];
-        Aggiungi(linee.filter((linea) => {
-          const detta = daTogliere.indexOf(linea);
-          if (detta >= 0)
-            daTogliere.splice(detta, 1);
-          return detta < 0;
-        }));
         Grande(linee, notizie);
         if (notizie.length === 0) {
+          Aggiungi(linee);
           avvisi.replaceChildren();
         } else {
-          const paragrafo = document.createElement('p');
-          paragrafo.textContent = notizie.join('\n');
-          avvisi.replaceChildren(paragrafo);
+          avvisi.replaceChildren(paragrafo(linee));
         }
       },
 

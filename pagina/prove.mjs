@@ -699,14 +699,21 @@ async function Accessibile(page) {
   }));
 }
 
-prova('a screen reader hears each update once, as one message of the plain lines in their order, the notice as an ' +
-  'alert while it shows, and the field is "Scegli"', async ({ apri }) => {
+prova('a screen reader hears each update once, as one message of the plain lines in their order, an update with ' +
+  'the notice as an alert while it shows, and the field is "Scegli"', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
   const tasti = ['2', '1', '1', '2', '3', '0'];
-  // The program's plain lines for the same keys; the notice's.
+  // The program's plain lines for the same keys, in updates: each ends with
+  // its prompt.
   const semplici = execFileSync(nativo, ['--seed', String(seme)], { input: `${tasti.join('\n')}\n`, encoding: 'utf8' })
     .split('\n').filter((linea) => linea !== '');
-  const avviso = semplici.find((linea) => linea.includes('PRIMA occorre'));
+  const aggiornamenti = semplici.reduce((gruppi, linea) => {
+    gruppi.at(-1).push(linea);
+    if (linea.includes('Scegli:'))
+      gruppi.push([]);
+    return gruppi;
+  }, [[]]).filter((gruppo) => gruppo.length > 0);
+  const conAvviso = aggiornamenti.find((gruppo) => gruppo.some((linea) => linea.includes('PRIMA occorre')));
   const mostra = (l) => JSON.stringify(l, null, 1);
   const raggruppa = (linee) => linee.join(' ').replace(/\s+/g, ' ').trim();
   await Attendi(() => Lettore(page), (l) => l.voci.length === 1, 'the main screen said', 15000, mostra);
@@ -714,29 +721,31 @@ prova('a screen reader hears each update once, as one message of the plain lines
   for (const tasto of tasti) {
     await page.keyboard.type(tasto);
     await page.keyboard.press('Enter');
-    const letto = await Attendi(() => Lettore(page), (l) => l.voci.length === voci + 1, `what ${tasto} says`,
-      15000, mostra);
-    ++voci;
-    if (tasto === '2' && voci === 2) {
-      Controlla(letto.allarme === avviso && !letto.voci[1].includes(avviso), `the notice said twice or not ` +
-        `as an alert: ${mostra(letto)}`);
+    if (tasto === '2' && voci === 1) {
+      // The notice's update, whole, in the alert; then, gone from the
+      // screen, from the alert.
+      const letto = await Attendi(() => Lettore(page), (l) => l.allarme !== '', 'the notice said', 15000, mostra);
+      Controlla(mostra(letto.allarme.split('\n')) === mostra(conAvviso) && letto.voci.length === 1,
+        `the notice's update not said once as an alert: ${mostra(letto)}`);
       const albero = await Accessibile(page);
-      Controlla(albero.some((n) => n.ruolo === 'alert' && raggruppa(n.testo) === raggruppa([avviso])),
+      Controlla(albero.some((n) => n.ruolo === 'alert' && raggruppa(n.testo) === raggruppa(conAvviso)),
         `no alert for the notice: ${mostra(albero)}`);
-      // Keys typed while the notice shows are dropped; gone, the alert
-      // says it no longer.
       await Attendi(() => SchermoPagina(page), (s) => !Testo(s, 21).includes('PRIMA') && s.cursore !== null,
         'the notice gone');
       await Attendi(() => Lettore(page), (l) => l.allarme === '', 'the alert emptied', 15000, mostra);
+      continue;
     }
-    if (tasto === '1' && voci === 3) {
+    const letto = await Attendi(() => Lettore(page), (l) => l.voci.length === voci + 1, `what ${tasto} says`,
+      15000, mostra);
+    ++voci;
+    if (tasto === '1' && voci === 2) {
       const albero = await Accessibile(page);
       const registro = albero.find((n) => n.ruolo === 'log');
-      Controlla(registro?.vivo === 'polite' && raggruppa(registro.testo).endsWith(raggruppa(letto.voci[2])),
+      Controlla(registro?.vivo === 'polite' && raggruppa(registro.testo).endsWith(raggruppa(letto.voci[1])),
         `the log does not hold the group round: ${mostra(registro)}`);
-      Controlla(letto.voci[2].some((linea) => linea.includes('Punti:')) &&
-        letto.voci[2].some((linea) => linea.includes('ITALIA ') && linea.includes(' ai ')),
-      `no results or status row in ${mostra(letto.voci[2])}`);
+      Controlla(letto.voci[1].some((linea) => linea.includes('Punti:')) &&
+        letto.voci[1].some((linea) => linea.includes('ITALIA ') && linea.includes(' ai ')),
+      `no results or status row in ${mostra(letto.voci[1])}`);
       const campi = albero.filter((n) => n.ruolo === 'textbox').map((n) => n.nome);
       Controlla(mostra(campi) === mostra(['Scegli']), `the fields are ${campi}`);
     }
@@ -744,11 +753,11 @@ prova('a screen reader hears each update once, as one message of the plain lines
       await Attendi(() => SchermoPagina(page), (s) => s.cursore?.riga === 23 && Testo(s, 23, 72, 6) === '      ',
         'the field empty');
   }
-  // Every line the program writes for a pipe, once, in its order, the
-  // notice by the alert, each update one text; then how to go on.
+  // Every other update, each once, in the log as one text of its lines in
+  // their order; then how to go on.
   const { voci: dette, paragrafi } = await Lettore(page);
-  Controlla(mostra(dette.slice(0, -1).flat()) === mostra(semplici.filter((linea) => linea !== avviso)),
-    `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(semplici)}`);
+  Controlla(mostra(dette.slice(0, -1)) === mostra(aggiornamenti.filter((gruppo) => gruppo !== conAvviso)),
+    `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(aggiornamenti)}`);
   Controlla(paragrafi.every((quanti) => quanti === 1), `updates said in pieces: ${paragrafi}`);
   Controlla(mostra(dette.at(-1)) === mostra(['Nuovo torneo (premi un tasto)']), `said last: ${dette.at(-1)}`);
 });

@@ -19,11 +19,13 @@ export function Indirizzo(query = '') {
 }
 
 // Debian's Chromium, headless, with nothing of its own going to the network;
-// with `argomenti` more, or as a persistent context on the profile in the
-// folder `profilo`.
-export function ApriChromium({ argomenti = [], profilo = null } = {}) {
+// with `argomenti` more; as a persistent context on the profile in the
+// folder `profilo`; `visibile`, headed, with the environment `ambiente`.
+export function ApriChromium({ argomenti = [], profilo = null, visibile = false, ambiente = process.env } = {}) {
   const opzioni = {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: !visibile,
+    env: ambiente,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', ...argomenti],
   };

@@ -21,12 +21,20 @@
       'per giocare serve un browser che li esegua.');
     return;
   }
+  if (typeof DecompressionStream !== 'function') {
+    Manca('Questo browser è troppo vecchio per torneo: per giocare serve un browser più recente.');
+    return;
+  }
 
-  // The program, base64 in the page: compiled off the main thread while
-  // the page and the terminal get ready.
+  // The program, deflated and in base64 in the page (a third of the bytes
+  // for the browser to read): inflated and compiled off the main thread
+  // while the page and the terminal get ready.
   const base64 = elemento('programma').textContent;
-  const compilato = WebAssembly.compile(Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) :
-    Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0)));
+  const compresso = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) :
+    Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0));
+  const compilato = WebAssembly.compileStreaming(new Response(
+    new Blob([compresso]).stream().pipeThrough(new DecompressionStream('deflate-raw')),
+    { headers: { 'content-type': 'application/wasm' } }));
 
   // The VGA palette, the Windows console's 16 colours, in a terminal's
   // order: black, red, green, yellow, blue, magenta, cyan, white, then the
@@ -85,6 +93,7 @@
       larghezza: cella,
       altezza: riga,
       dimensione,
+      avanzamento: dimensione * metrica.larghezza,
       base: Math.round((riga - dimensione * metrica.altezza) / 2 + dimensione * metrica.ascesa),
       font: dimensione / rapporto, // in CSS pixels
     };

@@ -241,12 +241,13 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
     }
   }
 
-  // Drawing. The cells' size in device pixels, the font's, and where the
-  // baseline sits in a cell; the context draws in device pixels.
+  // Drawing. The cells' size in device pixels, the font's, its advance and
+  // where its baseline sits in a cell; the context draws in device pixels.
   const contesto = tela.getContext('2d', { alpha: false });
   let larghezza = 0;
   let altezza = 0;
   let dimensione = 0;
+  let avanzamento = 0;
   let base = 0;
   let spessore = 1;
   let sinistra = 0; // where the cells start on the canvas
@@ -256,6 +257,8 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
   const dopoIlDisegno = [];
   let richiesto = false;
   let scritto = false; // nothing to draw before the program's first update
+  // Letters a cell apart drawn in one call where the canvas spaces them.
+  const spaziate = 'letterSpacing' in contesto;
 
   const colore = (indice, predefinito) => (indice < 0 ? predefinito : tavolozza[indice] ?? Xterm256(indice));
 
@@ -267,57 +270,63 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
     '\u252c': [1, 0, 1, 1], '\u2534': [1, 1, 1, 0], '\u253c': [1, 1, 1, 1],
   };
 
-  // The colours a cell shows in: bold in the bright colours, as xterm
-  // shows it; reverse video swapped.
-  function Colori(i) {
+  // A cell's colours: bold in the bright colours, as xterm shows it;
+  // reverse video swapped.
+  const davanti = (i) => {
+    if (stili[i] & inverso)
+      return colore(sfondi[i], tavolozza.sfondo);
     const indice = stili[i] & grassetto && primiPiani[i] >= 0 && primiPiani[i] < 8 ? primiPiani[i] + 8 : primiPiani[i];
-    const davanti = colore(indice, tavolozza.primoPiano);
-    const dietro = colore(sfondi[i], tavolozza.sfondo);
-    return stili[i] & inverso ? [dietro, davanti] : [davanti, dietro];
+    return colore(indice, tavolozza.primoPiano);
+  };
+  const dietro = (i) => (stili[i] & inverso ? colore(primiPiani[i], tavolozza.primoPiano) :
+    colore(sfondi[i], tavolozza.sfondo));
+
+  // A frame's character: each arm from the cell's edge to past its middle,
+  // whole pixels.
+  function Braccia(braccia, x, y) {
+    const mx = x + Math.floor((larghezza - spessore) / 2);
+    const my = y + Math.floor((altezza - spessore) / 2);
+    if (braccia[0])
+      contesto.fillRect(x, my, mx - x + spessore, spessore);
+    if (braccia[2])
+      contesto.fillRect(mx, my, x + larghezza - mx, spessore);
+    if (braccia[1])
+      contesto.fillRect(mx, y, spessore, my - y + spessore);
+    if (braccia[3])
+      contesto.fillRect(mx, my, spessore, y + altezza - my);
   }
 
-  function Glifo(i, x, y, davanti) {
-    const glifo = glifi[i];
-    if (glifo === ' ')
-      return;
-    contesto.fillStyle = davanti;
-    const braccia = bracci[glifo];
-    if (braccia) {
-      // Each arm from the cell's edge to past its middle, whole pixels.
-      const mx = x + Math.floor((larghezza - spessore) / 2);
-      const my = y + Math.floor((altezza - spessore) / 2);
-      if (braccia[0])
-        contesto.fillRect(x, my, mx - x + spessore, spessore);
-      if (braccia[2])
-        contesto.fillRect(mx, my, x + larghezza - mx, spessore);
-      if (braccia[1])
-        contesto.fillRect(mx, y, spessore, my - y + spessore);
-      if (braccia[3])
-        contesto.fillRect(mx, my, spessore, y + altezza - my);
-      return;
-    }
-    const font = `${stili[i] & grassetto ? 'bold ' : ''}${dimensione}px ${caratteri}`;
+  // Letters from cell `c` on, each in the middle of its cell.
+  function Lettere(testo, grasso, c, y) {
+    const font = `${grasso ? 'bold ' : ''}${dimensione}px ${caratteri}`;
     if (font !== fontInUso) {
       contesto.font = font;
       fontInUso = font;
     }
-    contesto.fillText(glifo, x + larghezza / 2, y + base);
+    const x = sinistra + c * larghezza + (larghezza - avanzamento) / 2;
+    if (spaziate) {
+      contesto.fillText(testo, x, y + base);
+      return;
+    }
+    [...testo].forEach((lettera, n) => contesto.fillText(lettera, x + n * larghezza, y + base));
   }
 
-  // A row: the backgrounds in runs of one colour, then the glyphs, then
-  // the cursor, filled while the keys are the terminal's, else outlined.
-  // The cells start a few pixels in from the canvas's edges, and the edge
-  // cells' backgrounds fill those pixels: where the browser shows the
-  // canvas off whole device pixels, only they are blended with the page.
+  // A row: the backgrounds in runs of one colour; then the frame's
+  // characters, and the letters in runs of one colour and weight (blanks
+  // within them), a call each; then the cursor, filled while the keys are
+  // the terminal's, else outlined. The cells start a few pixels in from
+  // the canvas's edges, and the edge cells' backgrounds fill those pixels:
+  // where the browser shows the canvas off whole device pixels, only they
+  // are blended with the page.
   function DisegnaRiga(r) {
     const y = sopra + r * altezza;
     const inizio = r * colonne;
     const y0 = r === 0 ? 0 : y;
     const y1 = r === righe - 1 ? tela.height : y + altezza;
     let da = 0;
-    let fondo = Colori(inizio)[1];
+    let fondo = dietro(inizio);
     for (let c = 1; c <= colonne; ++c) {
-      const prossimo = c < colonne ? Colori(inizio + c)[1] : null;
+      const prossimo = c < colonne ? dietro(inizio + c) : null;
       if (prossimo === fondo)
         continue;
       const x0 = da === 0 ? 0 : sinistra + da * larghezza;
@@ -327,8 +336,30 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
       da = c;
       fondo = prossimo;
     }
-    for (let c = 0; c < colonne; ++c)
-      Glifo(inizio + c, sinistra + c * larghezza, y, Colori(inizio + c)[0]);
+    for (let c = 0; c < colonne;) {
+      const i = inizio + c;
+      if (glifi[i] === ' ') {
+        ++c;
+        continue;
+      }
+      contesto.fillStyle = davanti(i);
+      if (bracci[glifi[i]]) {
+        Braccia(bracci[glifi[i]], sinistra + c * larghezza, y);
+        ++c;
+        continue;
+      }
+      const grasso = stili[i] & grassetto;
+      let ultima = c;
+      for (let d = c + 1; d < colonne && !bracci[glifi[inizio + d]]; ++d) {
+        if (glifi[inizio + d] === ' ')
+          continue;
+        if (davanti(inizio + d) !== davanti(i) || (stili[inizio + d] & grassetto) !== grasso)
+          break;
+        ultima = d;
+      }
+      Lettere(glifi.slice(i, inizio + ultima + 1).join(''), grasso, c, y);
+      c = ultima + 1;
+    }
     if (!cursoreVisibile || r !== riga)
       return;
     const x = sinistra + colonna * larghezza;
@@ -336,7 +367,11 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
     contesto.fillStyle = tavolozza.cursore;
     if (attivo) {
       contesto.fillRect(x, y, larghezza, altezza);
-      Glifo(i, x, y, tavolozza.sfondo);
+      contesto.fillStyle = tavolozza.sfondo;
+      if (bracci[glifi[i]])
+        Braccia(bracci[glifi[i]], x, y);
+      else if (glifi[i] !== ' ')
+        Lettere(glifi[i], stili[i] & grassetto, colonna, y);
     } else {
       contesto.fillRect(x, y, larghezza, spessore);
       contesto.fillRect(x, y + altezza - spessore, larghezza, spessore);
@@ -349,8 +384,6 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
     richiesto = false;
     if (larghezza === 0 || !scritto)
       return;
-    contesto.textAlign = 'center';
-    contesto.textBaseline = 'alphabetic';
     const disegnate = [];
     for (let r = 0; r < righe; ++r) {
       if (daRidisegnare[r]) {
@@ -381,10 +414,11 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
     },
 
     // Cells of `larghezza` x `altezza` device pixels, the font
-    // `dimensione` device pixels with its baseline `base` from a cell's
-    // top, on a canvas of `tela` device pixels, the cells in its middle.
+    // `dimensione` device pixels, its letters `avanzamento` apart, with
+    // its baseline `base` from a cell's top, on a canvas of `tela` device
+    // pixels, the cells in its middle.
     dimensiona(misure) {
-      ({ larghezza, altezza, dimensione, base } = misure);
+      ({ larghezza, altezza, dimensione, avanzamento, base } = misure);
       spessore = Math.max(1, Math.round(larghezza / 8));
       if (tela.width !== misure.tela.larghezza || tela.height !== misure.tela.altezza) {
         tela.width = misure.tela.larghezza;
@@ -393,6 +427,10 @@ function CreaTerminale(tela, { colonne, righe, tavolozza, caratteri }) {
       sinistra = Math.floor((tela.width - colonne * larghezza) / 2);
       sopra = Math.floor((tela.height - righe * altezza) / 2);
       fontInUso = ''; // a canvas resized forgets its state
+      if (spaziate)
+        contesto.letterSpacing = `${larghezza - avanzamento}px`;
+      contesto.textAlign = 'left';
+      contesto.textBaseline = 'alphabetic';
       daRidisegnare.fill(1);
       Disegna();
     },

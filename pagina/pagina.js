@@ -237,12 +237,12 @@
   let finito = false;
   const utf8 = new TextEncoder();
 
-  // A new tournament: the page again without a seed, so with a new one.
-  let partito = false;
+  // A new tournament: the page again without a seed, so with a new one;
+  // its button takes no more presses meanwhile.
   function NuovoTorneo() {
-    if (partito)
+    if (nuovo.disabled)
       return;
-    partito = true;
+    nuovo.disabled = true;
     const indirizzo = new URL(location.href);
     indirizzo.search = '';
     indirizzo.hash = '';

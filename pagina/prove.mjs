@@ -365,9 +365,13 @@ async ({ apri }) => {
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
-// Whether the page has set out for a new tournament: its button stops
-// taking presses while the next page loads.
-const Partito = (page) => page.locator('#nuovo').isDisabled();
+// Whether the page has set out for a new tournament since `Segna`: it is no
+// longer the page marked, or its button stops taking presses while the next
+// page loads.
+const Segna = (page) => page.evaluate(() => {
+  globalThis.segnata = true;
+});
+const Partito = (page) => page.evaluate(() => !globalThis.segnata || document.getElementById('nuovo').disabled);
 
 prova('after 0, the exit screen stays through a held key, Ctrl+C, Ctrl+F and Alt+Left; a digit, a click or the ' +
   'button plays a new tournament', async ({ apri }) => {
@@ -378,6 +382,7 @@ prova('after 0, the exit screen stays through a held key, Ctrl+C, Ctrl+F and Alt
       come: 'a digit', nuovo: async () => {
         // Enter held from the 0 on, then keys that type nothing: each
         // dispatched, and none sets out.
+        await Segna(page);
         for (let n = 0; n < 3; ++n)
           await page.keyboard.down('Enter');
         await page.keyboard.up('Enter');

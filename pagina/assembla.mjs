@@ -1,9 +1,8 @@
-// Writes the page, one file: pagina.html with the program's WebAssembly,
-// deflated and in base64, its JavaScript, the terminal's and the page's scripts and the
+// Writes the page, one file: pagina.html with the program's WebAssembly in
+// base64, its JavaScript, the terminal's and the page's scripts and the
 // project's icon written into it.
 // Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm TERMINALE.js PAGINA.js ICON.svg
 import { readFileSync, writeFileSync } from 'node:fs';
-import { constants, deflateRawSync } from 'node:zlib';
 
 const [uscita, modello, programmaJs, programmaWasm, terminaleJs, paginaJs, icona] = process.argv.slice(2);
 const testo = (file) => readFileSync(file, 'utf8');
@@ -15,7 +14,7 @@ const svg = testo(icona).replace(/<\?xml[^>]*>/g, '').replace(/<!--[\s\S]*?-->/g
 
 const parti = {
   ICONA: svg,
-  PROGRAMMA: deflateRawSync(readFileSync(programmaWasm), { level: constants.Z_BEST_COMPRESSION }).toString('base64'),
+  PROGRAMMA: readFileSync(programmaWasm).toString('base64'),
   TERMINALE_JS: testo(terminaleJs),
   TORNEO_JS: testo(programmaJs),
   PAGINA_JS: testo(paginaJs),

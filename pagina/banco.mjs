@@ -38,7 +38,7 @@ function Dimensioni() {
   const gz = (parte) => gzipSync(parte, { level: 9 }).length;
   console.log(`page: ${kB(Buffer.byteLength(testo))}, gzipped ${kB(gz(testo))} (goal: at most 250 kB)`);
   for (const [cosa, parte] of [
-    ['the program, WebAssembly deflated, in base64', programma],
+    ['the program, WebAssembly in base64', programma],
     ['the program\'s JavaScript', glue],
     ['the terminal (terminale.js)', terminale],
     ['the rest (the page, its script and styles, the icon)', resto],
@@ -66,8 +66,8 @@ function Sonda() {
       },
     });
   };
-  const compila = WebAssembly.compileStreaming;
-  WebAssembly.compileStreaming = function (...argomenti) {
+  const compila = WebAssembly.compile;
+  WebAssembly.compile = function (...argomenti) {
     segna('lettura');
     return compila.apply(this, argomenti);
   };
@@ -103,9 +103,9 @@ function Sonda() {
 // The steps of the start, in order, and what happens in each.
 const passi = [
   ['documento', 'navigation, until the page\'s document exists'],
-  ['lettura', 'reading the page: the program\'s WebAssembly (deflated, in base64), its JavaScript, the terminal\'s'],
-  ['terminale', 'the page\'s script: the WebAssembly set inflating and compiling, the terminal made and fitted'],
-  ['istanza', 'the WebAssembly inflated and compiled (begun before) and instantiated'],
+  ['lettura', 'reading the page: the program\'s WebAssembly in base64, its JavaScript, the terminal\'s'],
+  ['terminale', 'the page\'s script: the WebAssembly set compiling, the terminal made and fitted'],
+  ['istanza', 'the WebAssembly compiled (begun before) and instantiated'],
   ['scrittura', 'the program started, until its first update'],
   ['schermo', 'the terminal taking the update and drawing it at the next frame'],
 ];
@@ -149,10 +149,13 @@ async function PrimoSchermo(browser, dispositivo, lentezza) {
 }
 
 // A key typed at the prompt until the field shows it: from the key's event
-// to the end of the frame that draws the field.
+// to the end of the frame that draws the field. The keys come once the page
+// is idle after its first screen, as a person's do: the page makes the
+// tones' audio then.
 async function Battute(browser, dispositivo, lentezza) {
   const { contesto, page } = await Apri(browser, dispositivo, lentezza);
   await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
+  await page.evaluate(() => new Promise((fatto) => requestIdleCallback(() => requestIdleCallback(fatto))));
   const latenze = [];
   for (let n = 0; n < battute; ++n) {
     const [tasto, campo] = n % 2 === 0 ? ['7', '7     '] : ['Backspace', '      '];

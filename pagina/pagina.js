@@ -21,20 +21,12 @@
       'per giocare serve un browser che li esegua.');
     return;
   }
-  if (typeof DecompressionStream !== 'function') {
-    Manca('Questo browser è troppo vecchio per torneo: per giocare serve un browser più recente.');
-    return;
-  }
 
-  // The program, deflated and in base64 in the page (a third of the bytes
-  // for the browser to read): inflated and compiled off the main thread
-  // while the page and the terminal get ready.
+  // The program, base64 in the page: compiled off the main thread while the
+  // page and the terminal get ready.
   const base64 = elemento('programma').textContent;
-  const compresso = Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) :
-    Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0));
-  const compilato = WebAssembly.compileStreaming(new Response(
-    new Blob([compresso]).stream().pipeThrough(new DecompressionStream('deflate-raw')),
-    { headers: { 'content-type': 'application/wasm' } }));
+  const compilato = WebAssembly.compile(Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) :
+    Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0)));
 
   // The VGA palette, the Windows console's 16 colours, in a terminal's
   // order: black, red, green, yellow, blue, magenta, cyan, white, then the

@@ -658,15 +658,12 @@ prova('turning the phone is said once, upright on a phone, not on a tablet; Tab 
     }
   });
 
-prova('without WebAssembly, JavaScript or a way to inflate, the page says in Italian what it lacks', async ({ browser }) => {
+prova('without WebAssembly or without JavaScript, the page says in Italian what it lacks', async ({ browser }) => {
   const senzaJit = await ApriChromium({ argomenti: ['--js-flags=--jitless'] });
   try {
     for (const [cosa, contesto, atteso, preparazione] of [
       ['V8 without its JIT', await senzaJit.newContext(), 'WebAssembly'],
       ['scripts off', await browser.newContext({ javaScriptEnabled: false }), 'JavaScript'],
-      ['no DecompressionStream', await browser.newContext(), 'browser più recente', () => {
-        delete globalThis.DecompressionStream;
-      }],
     ]) {
       const page = await contesto.newPage();
       if (preparazione)

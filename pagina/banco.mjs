@@ -1,14 +1,17 @@
 // The page's size and speed: its size gzipped and of what; the time from
-// the page starting to load to the first screen, median of loads in headless
-// Chromium, each in a fresh browser context, and where that time goes; from a key to the field showing it;
-// the bytes of each screen update against the native program's on an
-// xterm-256color pseudo-terminal (util-linux script), for the same seed.
+// the page starting to load to its first screen drawn, median of loads in
+// headless Chromium, each in a fresh browser context, and where that time
+// goes, step by step; from a key to the field showing it drawn; the same on
+// an emulated phone with the CPU throttled 4x; the bytes of each screen
+// update against the native program's on an xterm-256color
+// pseudo-terminal (util-linux script), for the same seed.
 // Usage: node banco.mjs [native program]
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { gzipSync } from 'node:zlib';
+import { devices } from 'playwright-core';
 import { ApriChromium, Attendi, Indirizzo, SchermoPagina, Testo, nativo as nativoPredefinito, pagina } from './schermi.mjs';
 
 const nativo = process.argv[2] ?? nativoPredefinito;
@@ -27,20 +30,25 @@ const mediana = (valori) => {
 // Size: the whole page gzipped, and its parts each gzipped alone.
 function Dimensioni() {
   const testo = readFileSync(pagina, 'utf8');
-  const programma = /data:application\/octet-stream;base64,[A-Za-z0-9+/=]+/.exec(testo)?.[0] ?? '';
-  const inizioXterm = testo.indexOf('var Terminal = (() => {');
-  const fineXterm = testo.indexOf('</script>', inizioXterm);
-  const xterm = inizioXterm < 0 ? '' : testo.slice(inizioXterm, fineXterm);
-  const resto = testo.replace(programma, '').replace(xterm, '');
+  const script = [...testo.matchAll(/<script[^>]*>([\s\S]*?)<\/script>/g)].map((trovato) => trovato[1]);
+  const programma = script.find((parte) => /^[A-Za-z0-9+/=]{1000,}$/.test(parte)) ?? '';
+  const glue = script.find((parte) => parte.includes('var Torneo')) ?? '';
+  const terminale = script.find((parte) => parte.includes('function CreaTerminale')) ?? '';
+  const resto = [programma, glue, terminale].reduce((finora, parte) => finora.replace(parte, ''), testo);
   const gz = (parte) => gzipSync(parte, { level: 9 }).length;
   console.log(`page: ${kB(Buffer.byteLength(testo))}, gzipped ${kB(gz(testo))} (goal: at most 250 kB)`);
-  console.log(`  the program, WebAssembly in base64: ${kB(programma.length)}, gzipped ${kB(gz(programma))}`);
-  console.log(`  xterm.js: ${kB(xterm.length)}, gzipped ${kB(gz(xterm))}`);
-  console.log(`  the rest (the program's JavaScript, styles, the page): ${kB(Buffer.byteLength(resto))}, gzipped ${kB(gz(resto))}`);
+  for (const [cosa, parte] of [
+    ['the program, WebAssembly in base64', programma],
+    ['the program\'s JavaScript', glue],
+    ['the terminal (terminale.js)', terminale],
+    ['the rest (the page, its script and styles, the icon)', resto],
+  ])
+    console.log(`  ${cosa}: ${kB(Buffer.byteLength(parte))}, gzipped ${kB(gz(parte))}`);
 }
 
 // Records, in the page, when each step of the start is reached, the bytes
-// of every write to the terminal, and when a key was pressed and shown.
+// of every write to the terminal, and when a key was pressed and the field
+// drawn showing it.
 function Sonda() {
   const sonda = (globalThis.sonda = { tempi: {}, scritture: [], battute: [] });
   const segna = (nome) => {
@@ -54,88 +62,100 @@ function Sonda() {
       configurable: true,
       get: () => valore,
       set(nuovo) {
-        visto(nuovo);
-        valore = nuovo;
+        valore = visto(nuovo) ?? nuovo;
       },
     });
   };
-  intercetta('Terminal', (classe) => {
-    segna('xterm');
-    const scrivi = classe.prototype.write;
-    classe.prototype.write = function (dati, fatto) {
-      segna('scrittura');
-      sonda.scritture.push(Array.from(dati));
-      this.onWriteParsed(() => segna('analisi'));
-      return scrivi.call(this, dati, fatto);
-    };
-  });
-  intercetta('Module', () => segna('pagina'));
+  const compila = WebAssembly.compile;
+  WebAssembly.compile = function (...argomenti) {
+    segna('lettura');
+    return compila.apply(this, argomenti);
+  };
   const istanzia = WebAssembly.instantiate;
   WebAssembly.instantiate = function (...argomenti) {
-    segna('compilazione');
     return istanzia.apply(this, argomenti).then((esito) => {
       segna('istanza');
       return esito;
     });
   };
+  intercetta('Torneo', (avvia) => function (...argomenti) {
+    segna('terminale');
+    return avvia.apply(this, argomenti);
+  });
+  intercetta('torneo', ({ terminale }) => {
+    const scrivi = terminale.scrivi;
+    terminale.scrivi = function (dati) {
+      segna('scrittura');
+      sonda.scritture.push(Array.from(dati));
+      return scrivi.call(this, dati);
+    };
+    terminale.dopoIlDisegno(() => {
+      if (sonda.tempi.scrittura !== undefined)
+        segna('schermo');
+      const battuta = sonda.battute.at(-1);
+      if (battuta && battuta.campo === undefined && terminale.testo(23).slice(72, 78) === sonda.campoAtteso)
+        battuta.campo = performance.now();
+    });
+  });
   addEventListener('keydown', (evento) => sonda.battute.push({ tasto: evento.timeStamp }), true);
-  new MutationObserver(() => {
-    const righe = document.querySelector('.xterm-rows');
-    if (!righe)
-      return;
-    if (righe.textContent.includes('Scegli:'))
-      segna('schermo');
-    const battuta = sonda.battute.at(-1);
-    if (battuta && battuta.campo === undefined && righe.children[23].textContent.slice(72, 78) === sonda.campoAtteso)
-      battuta.campo = performance.now();
-  }).observe(document, { subtree: true, childList: true, characterData: true });
 }
 
 // The steps of the start, in order, and what happens in each.
 const passi = [
   ['documento', 'navigation, until the page\'s document exists'],
-  ['xterm', 'reading the page up to xterm.js, and running it'],
-  ['pagina', 'the page\'s script: the terminal made, opened, fitted'],
-  ['compilazione', 'the program\'s JavaScript run, its WebAssembly fetched from its data: URL, the first frame'],
-  ['istanza', 'WebAssembly compiled and instantiated'],
+  ['lettura', 'reading the page: the program\'s WebAssembly in base64, its JavaScript, the terminal\'s'],
+  ['terminale', 'the page\'s script: the WebAssembly set compiling, the terminal made and fitted'],
+  ['istanza', 'the WebAssembly compiled (begun before) and instantiated'],
   ['scrittura', 'the program started, until its first update'],
-  ['analisi', 'xterm.js parsing the update'],
-  ['schermo', 'xterm.js drawing it (its first render measures each glyph)'],
+  ['schermo', 'the terminal taking the update and drawing it at the next frame'],
 ];
 
-async function PrimoSchermo() {
+// A fresh page with the probe on `browser`, as `dispositivo` emulates it,
+// the CPU `lentezza` times slower.
+async function Apri(browser, dispositivo, lentezza) {
+  const contesto = await browser.newContext(dispositivo);
+  const page = await contesto.newPage();
+  if (lentezza > 1) {
+    const cdp = await contesto.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: lentezza });
+  }
+  await page.addInitScript(Sonda);
+  await page.goto(Indirizzo(`?seed=${seme}`));
+  return { contesto, page };
+}
+
+async function PrimoSchermo(browser, dispositivo, lentezza) {
   const durate = Object.fromEntries(passi.map(([nome]) => [nome, []]));
   const totali = [];
-  const browser = await ApriChromium();
   for (let n = 0; n < caricamenti; ++n) {
-    const contesto = await browser.newContext();
-    const page = await contesto.newPage();
-    await page.addInitScript(Sonda);
-    await page.goto(Indirizzo(`?seed=${seme}`));
+    const { contesto, page } = await Apri(browser, dispositivo, lentezza);
     const tempi = await Attendi(() => page.evaluate(() => globalThis.sonda.tempi), (t) => t.schermo !== undefined,
       'the first screen');
     let prima = 0;
     for (const [nome] of passi) {
       durate[nome].push(tempi[nome] - prima);
-      prima = tempi[nome];
+      prima = Math.max(prima, tempi[nome]);
     }
     totali.push(tempi.schermo);
     await contesto.close();
   }
-  await browser.close();
-  console.log(`first screen: ${ms(mediana(totali))} median of ${caricamenti} loads in headless Chromium, each in a fresh context ` +
-    `(${ms(Math.min(...totali))} to ${ms(Math.max(...totali))}; goal: within 300 ms), ` +
-    `load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
+  console.log(`  first screen drawn: ${ms(mediana(totali))} median of ${caricamenti} loads, each in a fresh context ` +
+    `(${ms(Math.min(...totali))} to ${ms(Math.max(...totali))}; goal: within 150 ms)`);
   const mediane = passi.map(([nome, cosa]) => [mediana(durate[nome]), cosa]);
   for (const [durata, cosa] of mediane)
-    console.log(`  ${ms(durata).padStart(9)}  ${cosa}`);
+    console.log(`    ${ms(durata).padStart(9)}  ${cosa}`);
   const [piuLunga, cosa] = mediane.reduce((a, b) => (b[0] > a[0] ? b : a));
-  console.log(`  the longest step: ${cosa} (${ms(piuLunga)})`);
+  console.log(`    the longest step: ${cosa} (${ms(piuLunga)})`);
 }
 
-// A key typed at the prompt until the field shows it, in the page: from
-// the key's event to the field's row changed in the page.
-async function Battute(page) {
+// A key typed at the prompt until the field shows it: from the key's event
+// to the end of the frame that draws the field. The keys come once the page
+// is idle after its first screen, as a person's do: the page makes the
+// tones' audio then.
+async function Battute(browser, dispositivo, lentezza) {
+  const { contesto, page } = await Apri(browser, dispositivo, lentezza);
+  await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
+  await page.evaluate(() => new Promise((fatto) => requestIdleCallback(() => requestIdleCallback(fatto))));
   const latenze = [];
   for (let n = 0; n < battute; ++n) {
     const [tasto, campo] = n % 2 === 0 ? ['7', '7     '] : ['Backspace', '      '];
@@ -147,8 +167,9 @@ async function Battute(page) {
       (b) => b?.campo !== undefined, `the field showing [${campo}]`);
     latenze.push(battuta.campo - battuta.tasto);
   }
-  console.log(`a key to the field showing it: ${ms(mediana(latenze))} median of ${battute}, at most ` +
-    `${ms(Math.max(...latenze))} (goal: within a frame, 16 ms)`);
+  await contesto.close();
+  console.log(`  a key to the field drawn showing it: ${ms(mediana(latenze))} median of ${battute}, at most ` +
+    `${ms(Math.max(...latenze))} (goal: at most 16 ms, 8 ms at the median)`);
 }
 
 // The native program on an xterm-256color pseudo-terminal: the bytes it
@@ -212,9 +233,12 @@ async function BytesPagina(page) {
   return aggiornamenti;
 }
 
-async function Aggiornamenti(page) {
+async function Aggiornamenti(browser) {
+  const { contesto, page } = await Apri(browser, {}, 1);
+  await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
   const nativi = await BytesNativi();
   const web = await BytesPagina(page);
+  await contesto.close();
   // xterm-256color's smcup, and its sgr0, cnorm and rmcup.
   const presa = Buffer.from('\x1b[?1049h\x1b[22;0;0t');
   const resa = Buffer.from('\x1b(B\x1b[m\x1b[?12l\x1b[?25h\x1b[?1049l\x1b[23;0;0t');
@@ -237,19 +261,15 @@ async function Aggiornamenti(page) {
   console.log(uguali ? '  every update the same bytes' : '  the updates DIFFER');
 }
 
-// A fresh page with the probe, once its main screen shows, for `corpo`.
-async function SullaPagina(browser, corpo) {
-  const page = await browser.newPage();
-  await page.addInitScript(Sonda);
-  await page.goto(Indirizzo(`?seed=${seme}`));
-  await Attendi(() => SchermoPagina(page), (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
-  await corpo(page);
-  await page.close();
-}
-
 Dimensioni();
-await PrimoSchermo();
 const browser = await ApriChromium();
-await SullaPagina(browser, Battute);
-await SullaPagina(browser, Aggiornamenti);
+for (const [cosa, dispositivo, lentezza] of [
+  ['headless Chromium, 1024x640', { viewport: { width: 1024, height: 640 } }, 1],
+  ['an emulated Pixel 7 upright, the CPU throttled 4x', devices['Pixel 7'], 4],
+]) {
+  console.log(`${cosa}, load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores:`);
+  await PrimoSchermo(browser, dispositivo, lentezza);
+  await Battute(browser, dispositivo, lentezza);
+}
+await Aggiornamenti(browser);
 await browser.close();

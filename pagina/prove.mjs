@@ -4,10 +4,13 @@
 // Usage: node prove.mjs [part of a test's name]
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program).
 import { execFileSync, spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import http from 'node:http';
+import { devices } from 'playwright-core';
 import {
-  ApriChromium, Attendi, Differenze, Disegno, Indirizzo, SchermoPagina, Testo, Tmux, nativo, pagina,
+  ApriChromium, Attendi, Differenze, Disegno, Indirizzo, LeggiPng, SchermoPagina, Testo, Tmux, nativo, pagina,
 } from './schermi.mjs';
 
 const seme = 2026;
@@ -32,10 +35,94 @@ const vista = (titolo) => (s) => Testo(s, 7).includes(titolo) && s.cursore?.riga
 const uscita = (s) => s.celle.length === 27 && s.cursore === null &&
   s.celle.every((riga) => riga.length === 80 && riga.every((c) => c.glifo === ' ' && c.sfondo === 0));
 
-// The VGA palette, by colour index, as the page shows it.
+// The VGA palette, by colour index, as the page shows it: a pixel's 'r,g,b'.
 const vga = ['0,0,0', '170,0,0', '0,170,0', '170,85,0', '0,0,170', '170,0,170', '0,170,170', '170,170,170',
-  '85,85,85', '255,85,85', '85,255,85', '255,255,85', '85,85,255', '255,85,255', '85,255,255', '255,255,255']
-  .map((rgb) => `rgb(${rgb.replaceAll(',', ', ')})`);
+  '85,85,85', '255,85,85', '85,255,85', '255,255,85', '85,85,255', '255,85,255', '85,255,255', '255,255,255'];
+
+// What the browser shows of the page's screen: a screenshot, where the
+// cells' corner shows in its device pixels (by the canvas's box, or up to a
+// CSS pixel off it, where the browser shows the box off whole pixels), a
+// cell's size in them, and the cells.
+async function Fotografia(page) {
+  const posto = await page.evaluate(() => {
+    const riquadro = document.getElementById('tela').getBoundingClientRect();
+    const cella = globalThis.torneo.terminale.cella();
+    return {
+      x: Math.round(riquadro.left * devicePixelRatio) + cella.sinistra,
+      y: Math.round(riquadro.top * devicePixelRatio) + cella.sopra,
+      scarto: Math.ceil(devicePixelRatio),
+      ...cella,
+    };
+  });
+  const png = LeggiPng(await page.screenshot());
+  const schermo = await SchermoPagina(page);
+  // The corner at which most cells' corners show their backgrounds.
+  const uguali = (x, y) => schermo.celle.flat().filter((cella, i) =>
+    png.pixel(x + (i % 80) * posto.larghezza, y + Math.floor(i / 80) * posto.altezza) === vga[Math.max(cella.sfondo, 0)])
+    .length;
+  const scarti = Array.from({ length: 2 * posto.scarto + 1 }, (_, n) => n - posto.scarto);
+  const angoli = scarti.flatMap((dx) => scarti.map((dy) => ({ x: posto.x + dx, y: posto.y + dy })));
+  const { x, y } = angoli.reduce((a, b) => (uguali(b.x, b.y) > uguali(a.x, a.y) ? b : a));
+  return { ...posto, x, y, png, schermo };
+}
+
+// Where the screenshot shows the cells otherwise than in their VGA colours:
+// each cell's corner in its background's colour (the cursor's aside), a
+// blank cell in it to its every pixel, so that no seam shows between cells
+// of one colour; but for its edge on a letter, which may reach a pixel over.
+function Colori(foto) {
+  const { png, x, y, larghezza, altezza, schermo } = foto;
+  const difetti = [];
+  const vuota = (r, c) => (schermo.celle[r]?.[c]?.glifo ?? ' ') === ' ';
+  schermo.celle.forEach((riga, r) => riga.forEach((cella, c) => {
+    if (r === schermo.cursore?.riga && c === schermo.cursore?.colonna)
+      return;
+    const atteso = vga[Math.max(cella.sfondo, 0)];
+    const [x0, y0] = [x + c * larghezza, y + r * altezza];
+    const tutta = cella.glifo === ' ';
+    const [da, a] = tutta ? [[vuota(r, c - 1) ? 0 : 1, vuota(r - 1, c) ? 0 : 1],
+      [larghezza - (vuota(r, c + 1) ? 0 : 1), altezza - (vuota(r + 1, c) ? 0 : 1)]] : [[0, 0], [1, 1]];
+    for (let j = da[1]; j < a[1]; ++j)
+      for (let i = da[0]; i < a[0]; ++i) {
+        const trovato = png.pixel(x0 + i, y0 + j);
+        if (trovato !== atteso && difetti.length < 10)
+          difetti.push(`row ${r}, column ${c}, pixel ${i}, ${j}: ${trovato}, not ${atteso}`);
+      }
+  }));
+  return difetti;
+}
+
+// Where the frame's lines break: along each run of cells of its vertical
+// (horizontal) line, some column (row) of pixels is not the background's
+// from the run's one end to the other.
+function LineeRotte(foto) {
+  const { png, x, y, larghezza, altezza, schermo } = foto;
+  const rotte = [];
+  const corsa = (glifo, lungo, lato, pixel) => {
+    for (let a = 0; a < lungo.length; ++a)
+      for (let b = 0; b < lungo[a].length; ++b) {
+        if (lungo[a][b].glifo !== glifo || lungo[a][b - 1]?.glifo === glifo)
+          continue;
+        let fine = b;
+        while (lungo[a][fine + 1]?.glifo === glifo)
+          ++fine;
+        const fondo = vga[Math.max(lungo[a][b].sfondo, 0)];
+        const intera = (t) => {
+          for (let s = b * lato.lungo; s < (fine + 1) * lato.lungo; ++s)
+            if (pixel(a * lato.largo + t, s) === fondo)
+              return false;
+          return true;
+        };
+        if (!Array.from({ length: lato.largo }, (_, t) => t).some(intera))
+          rotte.push(`${glifo} at ${a}, ${b} to ${fine}`);
+      }
+  };
+  const righe = schermo.celle;
+  const colonne = righe[0].map((_, c) => righe.map((riga) => riga[c]));
+  corsa('\u2500', righe, { largo: altezza, lungo: larghezza }, (trasversale, s) => png.pixel(x + s, y + trasversale));
+  corsa('\u2502', colonne, { largo: larghezza, lungo: altezza }, (trasversale, s) => png.pixel(x + trasversale, y + s));
+  return rotte;
+}
 
 // A stand-in for the page's AudioContext that records the tones asked for.
 function RegistraToni() {
@@ -93,7 +180,7 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
   const page = await apri(`?seed=${seme}`);
   const terminale = new Tmux(`${nativo} --seed ${seme}`);
   try {
-    const leggi = () => SchermoPagina(page, true);
+    const leggi = () => SchermoPagina(page);
     const passi = [
       { tasti: '', cosa: 'the main screen', quando: principale },
       { tasti: '1', cosa: 'the group round', quando: vista('QUARTI di FINALE') },
@@ -108,24 +195,30 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
         terminale.tasto('Enter');
       }
       const atteso = await Attendi(() => terminale.leggi(), quando, `${cosa} in the terminal`);
-      const trovato = await Attendi(leggi, quando, `${cosa} on the page`);
-      StessoSchermo(trovato, atteso, cosa);
-      // Every cell's background in VGA's colour, but the cursor's.
-      trovato.celle.forEach((riga, r) => riga.forEach((cella, c) => {
-        const cursore = r === trovato.cursore?.riga && c === trovato.cursore?.colonna;
-        Controlla(cella.rgbSfondo === vga[cella.sfondo] || cursore,
-          `${cosa}: background ${cella.sfondo} at ${r}, ${c} shows as ${cella.rgbSfondo}, not VGA's ${vga[cella.sfondo]}`);
-      }));
+      StessoSchermo(await Attendi(leggi, quando, `${cosa} on the page`), atteso, cosa);
+      // As the browser shows it, once drawn.
+      await Disegnato(page);
+      const difetti = Colori(await Fotografia(page));
+      Controlla(difetti.length === 0, `${cosa} is not in VGA's colours:\n${difetti.join('\n')}`);
     }
     // The terminal is given back at the end; the page keeps the exit screen.
     await page.keyboard.type('0');
     await page.keyboard.press('Enter');
-    const fine = await Attendi(leggi, uscita, 'the exit screen');
-    Controlla(fine.celle[0][0].rgbSfondo === vga[0], `the exit screen is ${fine.celle[0][0].rgbSfondo}`);
+    await Attendi(leggi, uscita, 'the exit screen');
+    await Disegnato(page);
+    // Under the button for a new tournament.
+    await page.locator('#nuovo').evaluate((pulsante) => {
+      pulsante.style.visibility = 'hidden';
+    });
+    const difetti = Colori(await Fotografia(page));
+    Controlla(difetti.length === 0, `the exit screen is not black:\n${difetti.join('\n')}`);
   } finally {
     terminale.chiudi();
   }
 });
+
+// Until the page has drawn what its terminal holds.
+const Disegnato = (page) => page.evaluate(() => new Promise((fatto) => requestAnimationFrame(() => setTimeout(fatto))));
 
 prova('asking for a stage out of order: the notice with its two tones; keys typed meanwhile dropped',
   async ({ apri }) => {
@@ -169,7 +262,7 @@ prova('the field: Backspace, Ctrl-U, a long line, keys without text, Ctrl-L', as
     { tasti: [...'12345678901234567890'], campo: '567890', colonna: 78 },
     { tasti: ['Backspace'], campo: '456789', colonna: 78 },
     { tasti: ['Control+U', '1', '3', 'Backspace', 'Enter'], vista: 'QUARTI di FINALE' },
-    { tasti: ['ArrowUp', 'F2', 'Control+L', '0'], campo: '0     ', colonna: 73 },
+    { tasti: ['ArrowUp', 'F2', 'Alt+ArrowLeft', 'Control+L', '0'], campo: '0     ', colonna: 73 },
   ];
   for (const { tasti, campo, colonna, vista: titolo } of passi) {
     for (const tasto of tasti)
@@ -204,13 +297,24 @@ const dentro = (r, larghezza, altezza) => r.x >= 0 && r.y >= 0 && r.right <= lar
 const sovrapposti = (a, b) => a.x < b.right && b.x < a.right && a.y < b.bottom && b.y < a.bottom;
 
 prova('the seed: on the caption row and in the address, to reload or share; a wrong one told as the command line ' +
-  'tells it, as text, in the window; without one a new one each time', async ({ apri }) => {
+  'tells it, a long one by its start and its length, as text, in the window; without one a new one each time',
+async ({ apri }) => {
   // The longest value a command line passes, and one more.
   const lungo = '0'.repeat(128 * 1024 - '--seed='.length - 2) + '7';
   const troppo = `0${lungo}`;
   Controlla(ComeLoDice(lungo) === null, 'the command line refuses the longest seed');
   Controlla(spawnSync(nativo, [`--seed=${troppo}`]).error?.code === 'E2BIG', 'the command line takes a longer seed');
   const markup = '<img src=x onerror="document.title=\'preso\'">';
+  // The command line's message, a value of more than 40 characters told by
+  // its first 40 and how many it has.
+  const accorciato = (valore, messaggio) => {
+    const caratteri = [...valore];
+    if (caratteri.length <= 40)
+      return messaggio;
+    return `${messaggio.replace(`'${valore}'`, `'${caratteri.slice(0, 40).join('')}\u2026'`)}, lungo ` +
+      `${caratteri.length} caratteri`;
+  };
+  const dieciKB = 'ì'.repeat(5000) + 'x'.repeat(297);
   const casi = [
     { query: '?seed=0', seme: 0 },
     { query: '?seed=4294967295', seme: 4294967295 },
@@ -223,6 +327,8 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
     // A NUL, which a command line cannot hold, shown as its picture.
     { query: '?seed=7%00abc', sbagliato: '7\u2400abc' },
     { query: `?seed=${encodeURIComponent(markup)}`, sbagliato: markup },
+    { query: `?seed=${'9'.repeat(40)}`, sbagliato: '9'.repeat(40) },
+    { query: `?seed=${encodeURIComponent(dieciKB)}`, sbagliato: dieciKB },
     { query: `?seed=${troppo}`, sbagliato: troppo, atteso: ComeLoDice('abc').replace("'abc'", `'${troppo}'`) },
   ];
   const semi = new Set();
@@ -238,15 +344,16 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
     Controlla(semeIndirizzo(page) === String(mostrato), `${cosa}: the address ${page.url().slice(0, 80)} ` +
       `does not hold the seed played, ${mostrato}`);
     const avviso = await page.locator('#avviso').evaluate((e) => (e.hidden ? null : e.textContent));
-    const atteso = caso.sbagliato === undefined ? null : caso.atteso ?? ComeLoDice(caso.sbagliato);
-    Controlla(caso.sbagliato === undefined || atteso?.startsWith('torneo: '),
+    const detto = caso.sbagliato === undefined ? null : caso.atteso ?? ComeLoDice(caso.sbagliato);
+    Controlla(caso.sbagliato === undefined || detto?.startsWith('torneo: '),
       `the command line did not refuse ${caso.sbagliato}`);
+    const atteso = detto && accorciato(caso.sbagliato, detto);
     Controlla(avviso === atteso, `${cosa}: the page tells [${avviso?.slice(0, 200)}], ` +
       `the command line [${atteso?.slice(0, 200)}]`);
     Controlla(await page.title() === 'torneo', `${cosa}: the title is ${await page.title()}`);
     // However long, the message leaves the screen in the window.
     const { width, height } = page.viewportSize();
-    for (const r of await Riquadri(page, '#avviso, .xterm-screen'))
+    for (const r of await Riquadri(page, '#avviso, #tela'))
       Controlla(dentro(r, width, height), `${cosa}: out of the window: ${JSON.stringify(r).slice(0, 200)}`);
     if (caso.query === '') {
       await page.reload();
@@ -258,26 +365,60 @@ prova('the seed: on the caption row and in the address, to reload or share; a wr
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
-prova('after 0, the exit screen, then a key, a click or the button plays a new tournament', async ({ apri }) => {
+// Whether the page has set out for a new tournament since `Segna`: it is no
+// longer the page marked, or its button stops taking presses while the next
+// page loads.
+const Segna = (page) => page.evaluate(() => {
+  globalThis.segnata = true;
+});
+const Partito = (page) => page.evaluate(() => !globalThis.segnata || document.getElementById('nuovo').disabled);
+
+prova('after 0, the exit screen stays through a held key, Ctrl+C, Ctrl+F and Alt+Left; a digit, a click or the ' +
+  'button plays a new tournament', async ({ apri }) => {
   const page = await apri('');
   const leggi = () => SchermoPagina(page);
   for (const { come, nuovo } of [
+    {
+      come: 'a digit', nuovo: async () => {
+        // Enter held from the 0 on, then keys that type nothing: each
+        // dispatched, and none sets out.
+        await Segna(page);
+        for (let n = 0; n < 3; ++n)
+          await page.keyboard.down('Enter');
+        await page.keyboard.up('Enter');
+        for (const tasto of ['Control+C', 'Control+F', 'Alt+ArrowLeft', 'Shift', 'F5'])
+          await page.keyboard.press(tasto);
+        Controlla(!(await Partito(page)), 'a held Enter or a key that types nothing started a new tournament');
+        await page.keyboard.press('5');
+      },
+    },
     // The key typed with the focus taken off the field.
     {
-      come: 'a key', nuovo: async () => {
+      come: 'a key off the field', nuovo: async () => {
+        await page.keyboard.up('Enter');
         await page.evaluate(() => document.activeElement.blur());
         await page.keyboard.press('x');
       },
     },
-    { come: 'a click beside the screen', nuovo: () => page.mouse.click(4, 4) },
-    { come: 'the button', nuovo: () => page.locator('#nuovo').click() },
+    {
+      come: 'a click beside the screen', nuovo: async () => {
+        await page.keyboard.up('Enter');
+        await page.mouse.click(4, 4);
+      },
+    },
+    {
+      come: 'the button', nuovo: async () => {
+        await page.keyboard.up('Enter');
+        await page.locator('#nuovo').click();
+      },
+    },
   ]) {
     const vecchio = semeIndirizzo(page);
     await page.keyboard.type('1');
     await page.keyboard.press('Enter');
     await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
     await page.keyboard.type('0');
-    await page.keyboard.press('Enter');
+    await page.keyboard.down('Enter');
     await Attendi(leggi, uscita, 'the exit screen');
     Controlla(await page.locator('#nuovo').isVisible(), 'no way to a new tournament');
     await nuovo();
@@ -289,8 +430,11 @@ prova('after 0, the exit screen, then a key, a click or the button plays a new t
   }
 });
 
-prova('a click beside the screen gives the keys back to the game', async ({ apri }) => {
+prova('a click beside the screen gives the keys back to the game; Tab moves on from the field', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
+  await page.keyboard.press('Tab');
+  const fuori = await page.evaluate(() => document.activeElement.id);
+  Controlla(fuori !== 'campo', 'Tab left the keys in the field');
   await page.mouse.click(4, 4);
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
@@ -303,7 +447,7 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
     const s = await SchermoPagina(page);
     Controlla(s.celle.length === 27 && s.celle.every((riga) => riga.length === 80),
       `${larghezza}x${altezza}: ${s.celle.length} rows of ${s.celle.map((riga) => riga.length)}`);
-    const area = await page.locator('.xterm-screen').boundingBox();
+    const area = await page.locator('#tela').boundingBox();
     Controlla(area.x >= 0 && area.y >= 0 && area.x + area.width <= larghezza && area.y + area.height <= altezza,
       `${larghezza}x${altezza}: the screen is at ${JSON.stringify(area)}`);
     Controlla(area.width >= 0.85 * (larghezza - 16) || area.height >= 0.85 * (altezza - 16),
@@ -312,99 +456,236 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
   });
 });
 
-prova('zoomed to 200%, the glyphs are twice as large and the screen scrolls; back at 100%, it fits again',
-  async ({ apri }) => {
-    const page = await apri(`?seed=${seme}`);
-    // A cell's width in device pixels; the screen's box, and its room.
-    const leggi = () => page.evaluate(() => {
-      const schermo = document.querySelector('.xterm-screen').getBoundingClientRect();
-      const gioco = document.getElementById('gioco');
-      return {
-        cella: (schermo.width / 80) * devicePixelRatio,
-        schermo: schermo.toJSON(),
-        gioco: gioco.getBoundingClientRect().toJSON(),
-        scorre: gioco.scrollWidth > gioco.clientWidth && gioco.scrollHeight > gioco.clientHeight,
-      };
-    });
-    const mostra = (m) => JSON.stringify(m);
-    const prima = await leggi();
-    // Chromium's zoom as the page sees it: the window half as many CSS
-    // pixels, each two device pixels.
-    const cdp = await page.context().newCDPSession(page);
-    const zoom = (volte) => cdp.send('Emulation.setDeviceMetricsOverride',
-      { width: 1024 / volte, height: 640 / volte, deviceScaleFactor: volte, mobile: false });
-    await zoom(2);
-    await Attendi(leggi, (m) => m.cella >= 1.5 * prima.cella && m.scorre && dentro(m.gioco, 512, 320),
-      `glyphs 1.5 times ${prima.cella} px, the screen scrolling in the window`, 15000, mostra);
-    await zoom(1);
-    await Attendi(leggi, (m) => Math.abs(m.cella - prima.cella) < 0.01 * prima.cella && dentro(m.schermo, 1024, 640),
-      `the screen as it was, ${mostra(prima)}`, 15000, mostra);
-  });
-
-prova('on a phone, upright and lying, buttons of at least 44 px beside the screen play a whole tournament as ' +
-  'the keys do', async ({ apri, browser }) => {
-  await Affiancati([[360, 640], [640, 360]], 2, async ([larghezza, altezza]) => {
-    const cosa = `${larghezza}x${altezza}`;
-    const verticale = altezza > larghezza;
-    const contesto = await browser.newContext({
-      viewport: { width: larghezza, height: altezza }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-    });
-    const terminale = new Tmux(`${nativo} --seed ${seme}`);
+prova('no seams: at a device pixel ratio of 1.25 and on a Pixel 7 lying, cells of one colour meet without a ' +
+  'line between them, and the frame\'s lines are whole', async ({ browser }) => {
+  for (const [cosa, opzioni] of [
+    ['1280x720 at 125%', { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1.25 }],
+    ['a Pixel 7 lying', devices['Pixel 7 landscape']],
+    ['a Galaxy S9+ lying', devices['Galaxy S9+ landscape']],
+  ]) {
+    const contesto = await browser.newContext(opzioni);
     try {
-      const page = await apri(`?seed=${seme}`, { contesto });
-      const leggi = () => SchermoPagina(page);
-      // The buttons shown: large enough, in the window, off the screen.
-      const pulsanti = async (attesi) => {
-        const [schermo] = await Riquadri(page, '#gioco');
-        const trovati = await Riquadri(page, '#pulsanti button');
-        Controlla(JSON.stringify(trovati.map((p) => p.testo)) === JSON.stringify(attesi),
-          `${cosa}: the buttons are ${trovati.map((p) => p.testo)}`);
-        for (const p of trovati)
-          Controlla(p.width >= 44 && p.height >= 44 && dentro(p, larghezza, altezza) && !sovrapposti(p, schermo),
-            `${cosa}: the button ${JSON.stringify(p)}, the screen ${JSON.stringify(schermo)}`);
-        Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
-        return { schermo, trovati };
-      };
-      const { schermo, trovati } = await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
-      if (verticale)
-        Controlla(schermo.width >= 0.9 * (larghezza - 16), `${cosa}: the screen is ${schermo.width} px wide`);
-      else
-        Controlla(trovati.every((p) => p.x >= schermo.right) && (schermo.height >= 0.9 * (altezza - 16) ||
-          schermo.right >= 0.9 * (trovati[0].x - 8)), `${cosa}: the screen is only ${JSON.stringify(schermo)}`);
-      // Said once, upright.
-      Controlla(await page.locator('#gira').isVisible() === verticale, `${cosa}: turning the phone said or not`);
-      const campo = await page.evaluate(() => {
-        const area = document.activeElement;
-        return `${area.getAttribute('aria-label')} ${area.getAttribute('inputmode')}`;
-      });
-      Controlla(campo === 'Scegli numeric', `${cosa}: the field is ${campo}`);
-      const vista1 = await page.locator('meta[name=viewport]').getAttribute('content');
-      Controlla(!/user-scalable|maximum-scale/.test(vista1), `${cosa}: the viewport ${vista1} forbids zoom`);
-      for (const [tasto, titolo] of [['1', 'QUARTI di FINALE'], ['2', 'SEMIFINALI'], ['3', 'FINALE']]) {
-        await page.locator(`#pulsanti [data-tasto="${tasto}"]`).tap();
-        terminale.scrivi(tasto);
-        terminale.tasto('Enter');
-        const atteso = await Attendi(() => terminale.leggi(), vista(titolo), `${titolo} in the terminal`);
-        StessoSchermo(await Attendi(leggi, vista(titolo), `${titolo} on the page`), atteso, `${cosa}: ${titolo}`);
-      }
-      await page.locator('#pulsanti [data-tasto="0"]').tap();
-      await Attendi(leggi, uscita, 'the exit screen');
-      await pulsanti(['Nuovo torneo (premi un tasto)']);
-      await page.locator('#nuovo').tap();
-      await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
-      await Attendi(leggi, principale, 'the main screen of a new tournament');
-      await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
-      Controlla(!(await page.locator('#gira').isVisible()), `${cosa}: turning the phone said again`);
+      const page = await contesto.newPage();
+      await page.goto(Indirizzo(`?seed=${seme}`));
+      await Attendi(() => SchermoPagina(page), principale, `${cosa}: the main screen`);
+      await page.locator('#campo').press('1');
+      await page.locator('#campo').press('Enter');
+      await Attendi(() => SchermoPagina(page), vista('QUARTI di FINALE'), `${cosa}: the group round`);
+      await Disegnato(page);
+      const foto = await Fotografia(page);
+      const difetti = Colori(foto);
+      Controlla(difetti.length === 0, `${cosa}: seams (${foto.larghezza}x${foto.altezza} device pixels a cell):\n` +
+        `${difetti.join('\n')}`);
+      const rotte = LineeRotte(foto);
+      Controlla(rotte.length === 0, `${cosa}: the frame's lines break:\n${rotte.slice(0, 10).join('\n')}`);
     } finally {
-      terminale.chiudi();
       await contesto.close();
     }
+  }
+});
+
+// The field's cell, the screen's box and the window, in CSS pixels: whether
+// the cell shows in both, whether the screen is as large as it fits the
+// window, or twice that (it scrolls).
+const Campo = (page) => page.evaluate(() => {
+  const rettangolo = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+  const [cella, riquadro, tela] = [rettangolo('campo'), rettangolo('gioco'), rettangolo('tela')];
+  const [larghezza, altezza] = [document.documentElement.clientWidth, document.documentElement.clientHeight];
+  const in_ = (r, s) => r.left >= s.left - 0.5 && r.top >= s.top - 0.5 && r.right <= s.right + 0.5 &&
+    r.bottom <= s.bottom + 0.5;
+  const { width: w, height: h } = tela;
+  return {
+    cella, riquadro, tela, larghezza, altezza, cursore: globalThis.torneo.terminale.cursore(),
+    visibile: in_(cella, riquadro) && in_(cella, { left: 0, top: 0, right: larghezza, bottom: altezza }),
+    adatto: w <= larghezza - 16 + 0.5 && h <= altezza - 16 + 0.5 && (w >= 0.9 * (larghezza - 16) || h >= 0.9 * (altezza - 16)),
+    doppio: w >= 1.8 * (larghezza - 16) || h >= 1.8 * (altezza - 16),
+  };
+});
+
+prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large and scrolls, and the field stays in ' +
+  'view as keys are typed; back at 100% it fits again; under CSS zoom it can be scrolled to', async ({ apri }) => {
+  const mostra = (m) => JSON.stringify(m);
+  const scrivi = async (page, cosa) => {
+    await Attendi(() => Campo(page), (m) => m.doppio, `${cosa}: the screen twice as large as fits`, 15000, mostra);
+    for (const tasto of ['1', '2', 'Backspace']) {
+      await page.keyboard.press(tasto);
+      await Attendi(() => Campo(page), (m) => m.visibile && m.cursore?.colonna === (tasto === '2' ? 74 : 73),
+        `${cosa}: the field's cell in view after ${tasto}`, 15000, mostra);
+    }
+  };
+  // Zoomed since, as Chromium's zoom shows to the page: the window half as
+  // many CSS pixels, each two device pixels.
+  const page = await apri(`?seed=${seme}`);
+  Controlla((await Campo(page)).adatto, `at 100% the screen does not fit: ${mostra(await Campo(page))}`);
+  const cdp = await page.context().newCDPSession(page);
+  const zoom = (volte) => cdp.send('Emulation.setDeviceMetricsOverride',
+    { width: 1024 / volte, height: 640 / volte, deviceScaleFactor: volte, mobile: false });
+  await zoom(2);
+  await scrivi(page, 'zoomed since');
+  await zoom(1);
+  await Attendi(() => Campo(page), (m) => m.adatto, 'back at 100%, the screen fitting', 15000, mostra);
+  await page.keyboard.press('Control+U');
+  // CSS zoom on the whole page: the screen, larger than the window, can be
+  // scrolled to from its left edge to its right.
+  await page.evaluate(() => {
+    document.documentElement.style.zoom = '2';
   });
+  await page.keyboard.press('3');
+  await Attendi(() => Campo(page), (m) => m.visibile, 'under CSS zoom, the field in view', 15000, mostra);
+  const bordi = await page.evaluate(() => {
+    const pagina = document.scrollingElement;
+    const tela = document.getElementById('tela');
+    pagina.scrollLeft = 0;
+    const sinistra = tela.getBoundingClientRect().left;
+    pagina.scrollLeft = pagina.scrollWidth;
+    return { sinistra, destra: tela.getBoundingClientRect().right, larghezza: document.documentElement.clientWidth };
+  });
+  Controlla(bordi.sinistra >= -0.5 && bordi.destra <= bordi.larghezza + 0.5, 'under CSS zoom the screen cannot be ' +
+    `scrolled to its edges: ${mostra(bordi)}`);
+  // Opened zoomed: a browser whose zoom is 200% for every page.
+  const profilo = mkdtempSync(path.join(tmpdir(), 'torneo-zoom-'));
+  try {
+    mkdirSync(path.join(profilo, 'Default'));
+    writeFileSync(path.join(profilo, 'Default', 'Preferences'),
+      JSON.stringify({ partition: { default_zoom_level: { x: Math.log(2) / Math.log(1.2) } } }));
+    const zoomato = await ApriChromium({ profilo });
+    try {
+      const aperta = await zoomato.newPage();
+      await aperta.goto(Indirizzo(`?seed=${seme}`));
+      await Attendi(() => SchermoPagina(aperta), principale, 'opened zoomed: the main screen');
+      Controlla(await aperta.evaluate(() => devicePixelRatio) === 2, 'the browser did not open the page at 200%');
+      await scrivi(aperta, 'opened zoomed');
+    } finally {
+      await zoomato.close();
+    }
+  } finally {
+    rmSync(profilo, { recursive: true, force: true });
+  }
+});
+
+prova('on a phone, upright and lying, with a soft keyboard up, buttons of at least 44 px in the window play a ' +
+  'whole tournament as the keys do; upright, the lines large below the screen', async ({ apri, browser }) => {
+  await Affiancati([['Pixel 7', 412, 839], ['Pixel 7 landscape', 863, 360], ['Pixel 7 landscape', 863, 160]], 2,
+    async ([telefono, larghezza, altezza]) => {
+      const cosa = `${telefono} ${larghezza}x${altezza}`;
+      const verticale = altezza > larghezza;
+      const contesto = await browser.newContext({ ...devices[telefono], viewport: { width: larghezza, height: altezza } });
+      const terminale = new Tmux(`${nativo} --seed ${seme}`);
+      try {
+        const page = await apri(`?seed=${seme}`, { contesto });
+        const leggi = () => SchermoPagina(page);
+        // The buttons shown: large enough, in the window, off the screen.
+        const pulsanti = async (attesi) => {
+          const [schermo] = await Riquadri(page, '#gioco');
+          const trovati = await Riquadri(page, '#pulsanti button');
+          Controlla(JSON.stringify(trovati.map((p) => p.testo)) === JSON.stringify(attesi),
+            `${cosa}: the buttons are ${trovati.map((p) => p.testo)}`);
+          for (const p of trovati)
+            Controlla(p.width >= 44 && p.height >= 44 && dentro(p, larghezza, altezza) && !sovrapposti(p, schermo),
+              `${cosa}: the button ${JSON.stringify(p)}, the screen ${JSON.stringify(schermo)}`);
+          Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+          return { schermo, trovati };
+        };
+        const { schermo, trovati } = await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
+        if (verticale)
+          Controlla(schermo.width >= 0.9 * (larghezza - 16), `${cosa}: the screen is ${schermo.width} px wide`);
+        else
+          Controlla(trovati.every((p) => p.x >= schermo.right), `${cosa}: the buttons are not beside the screen`);
+        const campo = await page.evaluate(() => {
+          const area = document.activeElement;
+          return `${area.getAttribute('aria-label')} ${area.getAttribute('inputmode')}`;
+        });
+        Controlla(campo === 'Scegli numeric', `${cosa}: the field is ${campo}`);
+        const vista1 = await page.locator('meta[name=viewport]').getAttribute('content');
+        Controlla(!/user-scalable|maximum-scale/.test(vista1), `${cosa}: the viewport ${vista1} forbids zoom`);
+        // A digit typed into the field first: the tap's choice replaces it.
+        await page.keyboard.type('2');
+        await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === '2     ', `${cosa}: the 2 in the field`);
+        for (const [tasto, titolo] of [['1', 'QUARTI di FINALE'], ['2', 'SEMIFINALI'], ['3', 'FINALE']]) {
+          await page.locator(`#pulsanti [data-tasto="${tasto}"]`).tap();
+          terminale.scrivi(tasto);
+          terminale.tasto('Enter');
+          const atteso = await Attendi(() => terminale.leggi(), vista(titolo), `${titolo} in the terminal`);
+          StessoSchermo(await Attendi(leggi, vista(titolo), `${titolo} on the page`), atteso, `${cosa}: ${titolo}`);
+          // Upright, the update's lines large below the screen, in view.
+          const grande = await page.locator('#grande').evaluate((e) => ({
+            mostrato: e.getClientRects().length > 0, testo: e.innerText, font: parseFloat(getComputedStyle(e).fontSize),
+            ...e.getBoundingClientRect().toJSON(),
+          }));
+          if (verticale)
+            Controlla(grande.mostrato && grande.font >= 16 && grande.testo.includes(titolo.trim()) &&
+              grande.top >= schermo.bottom && grande.bottom <= altezza, `${cosa}: the large lines ${JSON.stringify(grande)}`);
+          else
+            Controlla(!grande.mostrato, `${cosa}: large lines lying`);
+        }
+        await page.locator('#pulsanti [data-tasto="0"]').tap();
+        await Attendi(leggi, uscita, 'the exit screen');
+        await pulsanti(['Nuovo torneo']);
+        await page.locator('#nuovo').tap();
+        await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
+        await Attendi(leggi, principale, 'the main screen of a new tournament');
+        await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
+      } finally {
+        terminale.chiudi();
+        await contesto.close();
+      }
+    });
+});
+
+prova('turning the phone is said once, upright on a phone, not on a tablet; Tab reaches the buttons',
+  async ({ apri, browser }) => {
+    for (const [dispositivo, detto] of [['Pixel 7', true], ['iPad (gen 7)', false]]) {
+      const contesto = await browser.newContext(devices[dispositivo]);
+      try {
+        const page = await apri(`?seed=${seme}`, { contesto });
+        Controlla(await page.locator('#gira').isVisible() === detto, `${dispositivo}: turning said or not`);
+        await page.reload();
+        await Attendi(() => SchermoPagina(page), principale, `${dispositivo}: the main screen again`);
+        Controlla(!(await page.locator('#gira').isVisible()), `${dispositivo}: turning said again`);
+        // With a keyboard: Tab from the field to the buttons, and back.
+        await page.locator('#campo').focus();
+        const fuoco = () => page.evaluate(() => document.activeElement.textContent || document.activeElement.id);
+        await page.keyboard.press('Tab');
+        Controlla(await fuoco() === '1 QUARTI', `${dispositivo}: Tab went to ${await fuoco()}`);
+        await page.keyboard.press('Tab');
+        Controlla(await fuoco() === '2 SEMIFINALI', `${dispositivo}: Tab went on to ${await fuoco()}`);
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('Shift+Tab');
+        Controlla(await fuoco() === 'campo', `${dispositivo}: Shift+Tab went to ${await fuoco()}`);
+      } finally {
+        await contesto.close();
+      }
+    }
+  });
+
+prova('without WebAssembly or without JavaScript, the page says in Italian what it lacks', async ({ browser }) => {
+  const senzaJit = await ApriChromium({ argomenti: ['--js-flags=--jitless'] });
+  try {
+    for (const [cosa, contesto, atteso, preparazione] of [
+      ['V8 without its JIT', await senzaJit.newContext(), 'WebAssembly'],
+      ['scripts off', await browser.newContext({ javaScriptEnabled: false }), 'JavaScript'],
+    ]) {
+      const page = await contesto.newPage();
+      if (preparazione)
+        await page.addInitScript(preparazione);
+      const errori = [];
+      page.on('pageerror', (errore) => errori.push(errore.message));
+      await page.goto(Indirizzo(`?seed=${seme}`));
+      const detto = await page.locator('.manca').innerText({ timeout: 15000 });
+      Controlla(detto.includes(atteso) && detto.includes('per giocare'), `${cosa}: the page says [${detto}]`);
+      Controlla(!(await page.locator('#tela').isVisible()), `${cosa}: a screen shows`);
+      Controlla(errori.length === 0, `${cosa}: errors on the page: ${errori}`);
+      await contesto.close();
+    }
+  } finally {
+    await senzaJit.close();
+  }
 });
 
 // Each update's lines, as the log holds them, and the alert's.
 const Lettore = (page) => page.evaluate(() => ({
-  voci: [...document.querySelectorAll('#righe > *')].map((voce) => [...voce.children].map((p) => p.textContent)),
+  voci: [...document.querySelectorAll('#righe > *')].map((voce) => voce.textContent.split('\n')),
+  paragrafi: [...document.querySelectorAll('#righe > *')].map((voce) => voce.childNodes.length),
   allarme: document.getElementById('avvisi').textContent,
 }));
 
@@ -425,14 +706,21 @@ async function Accessibile(page) {
   }));
 }
 
-prova('a screen reader hears each update once, as the plain lines tell it, the notice as an alert, and the field ' +
-  'is "Scegli"', async ({ apri }) => {
+prova('a screen reader hears each update once, as one message of the plain lines in their order, an update with ' +
+  'the notice as an alert while it shows, and the field is "Scegli"', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
   const tasti = ['2', '1', '1', '2', '3', '0'];
-  // The program's plain lines for the same keys; the notice's.
+  // The program's plain lines for the same keys, in updates: each ends with
+  // its prompt.
   const semplici = execFileSync(nativo, ['--seed', String(seme)], { input: `${tasti.join('\n')}\n`, encoding: 'utf8' })
     .split('\n').filter((linea) => linea !== '');
-  const avviso = semplici.find((linea) => linea.includes('PRIMA occorre'));
+  const aggiornamenti = semplici.reduce((gruppi, linea) => {
+    gruppi.at(-1).push(linea);
+    if (linea.includes('Scegli:'))
+      gruppi.push([]);
+    return gruppi;
+  }, [[]]).filter((gruppo) => gruppo.length > 0);
+  const conAvviso = aggiornamenti.find((gruppo) => gruppo.some((linea) => linea.includes('PRIMA occorre')));
   const mostra = (l) => JSON.stringify(l, null, 1);
   const raggruppa = (linee) => linee.join(' ').replace(/\s+/g, ' ').trim();
   await Attendi(() => Lettore(page), (l) => l.voci.length === 1, 'the main screen said', 15000, mostra);
@@ -440,27 +728,31 @@ prova('a screen reader hears each update once, as the plain lines tell it, the n
   for (const tasto of tasti) {
     await page.keyboard.type(tasto);
     await page.keyboard.press('Enter');
+    if (tasto === '2' && voci === 1) {
+      // The notice's update, whole, in the alert; then, gone from the
+      // screen, from the alert.
+      const letto = await Attendi(() => Lettore(page), (l) => l.allarme !== '', 'the notice said', 15000, mostra);
+      Controlla(mostra(letto.allarme.split('\n')) === mostra(conAvviso) && letto.voci.length === 1,
+        `the notice's update not said once as an alert: ${mostra(letto)}`);
+      const albero = await Accessibile(page);
+      Controlla(albero.some((n) => n.ruolo === 'alert' && raggruppa(n.testo) === raggruppa(conAvviso)),
+        `no alert for the notice: ${mostra(albero)}`);
+      await Attendi(() => SchermoPagina(page), (s) => !Testo(s, 21).includes('PRIMA') && s.cursore !== null,
+        'the notice gone');
+      await Attendi(() => Lettore(page), (l) => l.allarme === '', 'the alert emptied', 15000, mostra);
+      continue;
+    }
     const letto = await Attendi(() => Lettore(page), (l) => l.voci.length === voci + 1, `what ${tasto} says`,
       15000, mostra);
     ++voci;
-    if (tasto === '2' && voci === 2) {
-      Controlla(letto.allarme === avviso && !letto.voci[1].includes(avviso), `the notice said twice or not ` +
-        `as an alert: ${mostra(letto)}`);
-      const albero = await Accessibile(page);
-      Controlla(albero.some((n) => n.ruolo === 'alert' && raggruppa(n.testo) === raggruppa([avviso])),
-        `no alert for the notice: ${mostra(albero)}`);
-      // Keys typed while the notice shows are dropped.
-      await Attendi(() => SchermoPagina(page), (s) => !Testo(s, 21).includes('PRIMA') && s.cursore !== null,
-        'the notice gone');
-    }
-    if (tasto === '1' && voci === 3) {
+    if (tasto === '1' && voci === 2) {
       const albero = await Accessibile(page);
       const registro = albero.find((n) => n.ruolo === 'log');
-      Controlla(registro?.vivo === 'polite' && raggruppa(registro.testo).endsWith(raggruppa(letto.voci[2])),
+      Controlla(registro?.vivo === 'polite' && raggruppa(registro.testo).endsWith(raggruppa(letto.voci[1])),
         `the log does not hold the group round: ${mostra(registro)}`);
-      Controlla(letto.voci[2].some((linea) => linea.includes('Punti:')) &&
-        letto.voci[2].some((linea) => linea.includes('ITALIA ') && linea.includes(' ai ')),
-      `no results or status row in ${mostra(letto.voci[2])}`);
+      Controlla(letto.voci[1].some((linea) => linea.includes('Punti:')) &&
+        letto.voci[1].some((linea) => linea.includes('ITALIA ') && linea.includes(' ai ')),
+      `no results or status row in ${mostra(letto.voci[1])}`);
       const campi = albero.filter((n) => n.ruolo === 'textbox').map((n) => n.nome);
       Controlla(mostra(campi) === mostra(['Scegli']), `the fields are ${campi}`);
     }
@@ -468,11 +760,12 @@ prova('a screen reader hears each update once, as the plain lines tell it, the n
       await Attendi(() => SchermoPagina(page), (s) => s.cursore?.riga === 23 && Testo(s, 23, 72, 6) === '      ',
         'the field empty');
   }
-  // Every line the program writes for a pipe, once, the notice by the
-  // alert; then how to go on.
-  const { voci: dette } = await Lettore(page);
-  Controlla(mostra(dette.slice(0, -1).flat()) === mostra(semplici.filter((linea) => linea !== avviso)),
-    `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(semplici)}`);
+  // Every other update, each once, in the log as one text of its lines in
+  // their order; then how to go on.
+  const { voci: dette, paragrafi } = await Lettore(page);
+  Controlla(mostra(dette.slice(0, -1)) === mostra(aggiornamenti.filter((gruppo) => gruppo !== conAvviso)),
+    `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(aggiornamenti)}`);
+  Controlla(paragrafi.every((quanti) => quanti === 1), `updates said in pieces: ${paragrafi}`);
   Controlla(mostra(dette.at(-1)) === mostra(['Nuovo torneo (premi un tasto)']), `said last: ${dette.at(-1)}`);
 });
 

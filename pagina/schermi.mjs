@@ -4,6 +4,7 @@
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -17,13 +18,18 @@ export function Indirizzo(query = '') {
   return pathToFileURL(pagina).href + query;
 }
 
-// Debian's Chromium, headless, with nothing of its own going to the network.
-export function ApriChromium() {
-  return chromium.launch({
+// Debian's Chromium, headless, with nothing of its own going to the network;
+// with `argomenti` more; as a persistent context on the profile in the
+// folder `profilo`; `visibile`, headed, with the environment `ambiente`.
+export function ApriChromium({ argomenti = [], profilo = null, visibile = false, ambiente = process.env } = {}) {
+  const opzioni = {
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: !visibile,
+    env: ambiente,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
+      '--disable-component-update', '--disable-sync', ...argomenti],
+  };
+  return profilo ? chromium.launchPersistentContext(profilo, { ...opzioni, viewport: null }) : chromium.launch(opzioni);
 }
 
 // Waits until `condizione` holds of what `leggi` returns, reading again every
@@ -53,34 +59,10 @@ export function Disegno(schermo) {
   return `cursor at ${cursore}\n` + schermo.celle.map((_, r) => `[${Testo(schermo, r)}]`).join('\n');
 }
 
-// What the page's terminal shows, read from xterm.js's rows in the page:
-// each cell's glyph, its colour classes and, if asked (it takes a while),
-// the colours they show as.
-export function SchermoPagina(page, colori = false) {
-  return page.evaluate((colori) => {
-    const indice = (nodo, prefisso) => {
-      const classe = nodo.classList && [...nodo.classList].find((c) => c.startsWith(prefisso));
-      return classe ? Number(classe.slice(prefisso.length)) : -1;
-    };
-    let cursore = null;
-    const celle = [...document.querySelectorAll('.xterm-rows > div')].map((riga, r) => {
-      const celle = [];
-      for (const nodo of riga.childNodes) {
-        const stile = colori && nodo.nodeType === Node.ELEMENT_NODE ? getComputedStyle(nodo) : null;
-        if (nodo.classList?.contains('xterm-cursor'))
-          cursore = { riga: r, colonna: celle.length };
-        for (const glifo of nodo.textContent)
-          celle.push({
-            glifo,
-            primoPiano: indice(nodo, 'xterm-fg-'),
-            sfondo: indice(nodo, 'xterm-bg-'),
-            rgbSfondo: stile?.backgroundColor,
-          });
-      }
-      return celle;
-    });
-    return { celle, cursore };
-  }, colori);
+// What the page's terminal shows, read in the page in one call: each cell's
+// glyph and colour indices, and the cursor.
+export function SchermoPagina(page) {
+  return page.evaluate(() => globalThis.torneo?.terminale.leggi() ?? { celle: [], cursore: null });
 }
 
 // The colour indices an SGR sequence leaves in force.
@@ -180,4 +162,50 @@ export function Differenze(trovato, atteso, quante = 10) {
   if (cursore(trovato) !== cursore(atteso))
     differenze.push(`cursor at ${cursore(trovato)}, expected ${cursore(atteso)}`);
   return differenze.slice(0, quante);
+}
+
+// A PNG (a screenshot) as { larghezza, altezza, pixel(x, y) } with pixel
+// giving 'r,g,b'. Only what Chromium writes: 8 bits a channel, RGB or RGBA,
+// not interlaced.
+export function LeggiPng(dati) {
+  const larghezza = dati.readUInt32BE(16);
+  const altezza = dati.readUInt32BE(20);
+  const canali = { 2: 3, 6: 4 }[dati[25]];
+  if (dati[24] !== 8 || !canali || dati[28] !== 0)
+    throw new Error(`a PNG of bit depth ${dati[24]}, colour type ${dati[25]}, interlace ${dati[28]}`);
+  const idat = [];
+  for (let i = 8; i < dati.length;) {
+    const lunghezza = dati.readUInt32BE(i);
+    if (dati.toString('latin1', i + 4, i + 8) === 'IDAT')
+      idat.push(dati.subarray(i + 8, i + 8 + lunghezza));
+    i += 12 + lunghezza;
+  }
+  const grezzi = inflateSync(Buffer.concat(idat));
+  const riga = larghezza * canali;
+  const pixel = Buffer.alloc(altezza * riga);
+  // Each row's filter undone against the row before it.
+  for (let y = 0; y < altezza; ++y) {
+    const filtro = grezzi[y * (riga + 1)];
+    for (let x = 0; x < riga; ++x) {
+      const valore = grezzi[y * (riga + 1) + 1 + x];
+      const a = x >= canali ? pixel[y * riga + x - canali] : 0;
+      const b = y > 0 ? pixel[(y - 1) * riga + x] : 0;
+      const c = x >= canali && y > 0 ? pixel[(y - 1) * riga + x - canali] : 0;
+      const paeth = () => {
+        const p = a + b - c;
+        const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+        return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      };
+      const predetto = [0, a, b, (a + b) >> 1, filtro === 4 ? paeth() : 0][filtro];
+      pixel[y * riga + x] = (valore + predetto) & 0xff;
+    }
+  }
+  return {
+    larghezza,
+    altezza,
+    pixel: (x, y) => {
+      const i = y * riga + x * canali;
+      return `${pixel[i]},${pixel[i + 1]},${pixel[i + 2]}`;
+    },
+  };
 }

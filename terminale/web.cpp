@@ -1,8 +1,8 @@
 // The console in a web page: each update is one write, into the page's
-// xterm.js terminal, of the bytes an xterm-256color terminal is sent. The program's waits for keys and its
-// pauses are awaited promises of the page (ASYNCIFY): a key wait ends on a
-// key or at its time limit, a pause is a sleep. The page (pagina.js) keeps
-// the keys typed and plays the tones.
+// terminal, of the bytes an xterm-256color terminal is sent. The program's
+// waits for keys and its pauses are awaited promises of the page
+// (ASYNCIFY): a key wait ends on a key or at its time limit, a pause is a
+// sleep. The page (pagina.js) keeps the keys typed and plays the tones.
 #include "piattaforma.h"
 
 #include <emscripten.h>
@@ -14,9 +14,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, ScriviPagina, (const char *dati, int quanti), {
-    // A copy: xterm.js parses what it is given later, and the program's
-    // buffer is used again by then.
-    Module.pagina.scrivi(HEAPU8.slice(dati, dati + quanti));
+    Module.pagina.scrivi(HEAPU8.subarray(dati, dati + quanti));
 });
 
 // Waits until keys are there, up to `millisecondi` (-1: no limit): 1 when
@@ -54,8 +52,8 @@ void MessaggioSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(),
 
 } // namespace
 
-// The page's terminal is the program's alone: xterm.js, spoken to as the
-// POSIX program speaks to xterm-256color. There is nothing to take and
+// The page's terminal is the program's alone, spoken to as the POSIX
+// program speaks to xterm-256color. There is nothing to take and
 // nothing to give back but the screen, which the page offers for a new
 // tournament once the program is done.
 Postazione TrovaConsole()

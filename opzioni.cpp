@@ -180,9 +180,9 @@ std::string Aiuto()
     const char *tasti = "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
                         "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
                         "in fondo allo schermo.\n";
-    const char *quadro = "(scarto: in errori standard). Su un terminale, con i colori, anche le\n"
-                         "barre delle probabilita' di vincere; la barra di avanzamento va sullo\n"
-                         "standard error.\n";
+    const char *quadro = "(scarto: in errori standard). Su un terminale, sotto la tabella, le\n"
+                         "barre delle probabilita' di vincere (senza colori, a caratteri); la barra\n"
+                         "di avanzamento va sullo standard error quando e' un terminale.\n";
     const char *righe = "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n";
     const char *guida = "Pagina di manuale: man 6 torneo\n";
 #endif
@@ -192,9 +192,9 @@ std::string Aiuto()
                        "\n"
                        "Opzioni:\n"
                        "  -s, --seed N   gioca il torneo del seme N (da 0 a 4294967295)\n"
-                       "                 invece di quello dell'orologio\n"
+                       "                 invece di uno nuovo, a caso\n"
                        "      --simula N gioca N tornei senza mostrarli, uno per seme dal seme\n"
-                       "                 di --seed o dell'orologio (N da 0 a 4294967296: tutti\n"
+                       "                 di --seed o da uno nuovo (N da 0 a 4294967296: tutti\n"
                        "                 i semi), su tutti i processori, e stampa per ogni\n"
                        "                 squadra quante volte passa il girone, va in finale e\n"
                        "                 vince, accanto alle percentuali esatte (con 0, solo\n"

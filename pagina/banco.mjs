@@ -172,11 +172,12 @@ async function Battute(browser, dispositivo, lentezza) {
     `${ms(Math.max(...latenze))} (goal: at most 16 ms, 8 ms at the median)`);
 }
 
-// The native program on an xterm-256color pseudo-terminal: the bytes it
-// sends after starting and after each key, each once nothing more has come
-// for 300 ms.
+// The native program on an 80x27 xterm-256color pseudo-terminal (a window
+// of unknown size would be taken for the entry's 80x24, too small): the
+// bytes it sends after starting and after each key, each once nothing more
+// has come for 300 ms.
 async function BytesNativi() {
-  const figlio = spawn('script', ['-qfec', `${nativo} --seed ${seme}`, '/dev/null'], {
+  const figlio = spawn('script', ['-qfec', `stty rows 27 cols 80 && exec ${nativo} --seed ${seme}`, '/dev/null'], {
     env: { ...process.env, TERM: 'xterm-256color', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', TMUX: '' },
     stdio: ['pipe', 'pipe', 'inherit'],
   });

@@ -82,6 +82,22 @@ std::string Leggibile(const std::string &sequenza)
     return testo;
 }
 
+// The first escape sequence of `bytes` that the entry does not declare, as
+// a failure; an SGR may join declared parameters, and newlines may be
+// allowed (a picture's lines).
+void SoloDichiarate(const std::string &bytes, const Dichiarate &dichiarate, bool aCapo = false)
+{
+    for (const std::string &sequenza : Sequenze(bytes)) {
+        if ((aCapo && sequenza == "\n") || dichiarate.sequenze.count(sequenza))
+            continue;
+        const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
+        if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
+            continue;
+        ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
+        return;
+    }
+}
+
 struct Voce {
     const char *term;
     bool emulabile; // libvterm reads its sequences as the terminal does, with colours
@@ -109,15 +125,7 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
             EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore))
                 << "after update " << aggiornamenti;
         });
-        for (const std::string &sequenza : Sequenze(bytes)) {
-            if (dichiarate.sequenze.count(sequenza))
-                continue;
-            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
-            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
-                continue;
-            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
-            break;
-        }
+        SoloDichiarate(bytes, dichiarate);
     }
 }
 
@@ -159,15 +167,7 @@ TEST(TerminalEntries, DirectColourEntriesShowTheVgaPalette)
             emulatore.Ricevi(letto);
             EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore));
         });
-        for (const std::string &sequenza : Sequenze(bytes)) {
-            if (dichiarate.sequenze.count(sequenza))
-                continue;
-            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
-            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
-                continue;
-            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
-            break;
-        }
+        SoloDichiarate(bytes, dichiarate);
     }
 }
 
@@ -193,15 +193,7 @@ TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
         for (const std::vector<Cella> &fila : quadro)
             PresentaLinea(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
         const Dichiarate dichiarate = DichiarateDa(voce);
-        for (const std::string &sequenza : Sequenze(bytes)) {
-            if (sequenza == "\n" || dichiarate.sequenze.count(sequenza))
-                continue;
-            const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
-            if (sgr && ParametriDichiarati(sequenza.substr(2, sequenza.size() - 3), dichiarate.parametri))
-                continue;
-            ADD_FAILURE() << "not in the entry: " << Leggibile(sequenza);
-            break;
-        }
+        SoloDichiarate(bytes, dichiarate, true);
         // Replayed, each cell shows its glyph in its attribute's colours.
         std::string letto;
         for (char byte : bytes) {

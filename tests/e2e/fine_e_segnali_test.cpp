@@ -174,6 +174,25 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
     Attendi(terminale, ConPrima, "the shell again");
 }
 
+// After fg, with "12" in the field as `prima` shows it: a 3 typed goes into
+// the field and echoes nothing elsewhere; then 0 ends the program.
+void TerminaSenzaEco(Terminale &terminale, const Schermata &prima)
+{
+    terminale.Scrivi("3");
+    const Schermata dopo = Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
+        "123 in the field");
+    for (int r = 0; r < 27; ++r) {
+        if (r == 23)
+            continue;
+        EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
+    }
+    terminale.Tasto("C-u");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    Attendi(terminale, ConPrima, "the shell again");
+}
+
 // Whether a process has ended: gone, or dead and not yet reaped.
 bool Finito(int pid)
 {
@@ -209,19 +228,7 @@ TEST(PosixRealTerminal, StoppedByAnySignalTakesTheTerminalAgainOnFg)
     terminale.Scrivi("fg");
     terminale.Tasto("Enter");
     AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
-    terminale.Scrivi("3");
-    const Schermata dopo = Attendi(
-        terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
-        "123 in the field");
-    for (int r = 0; r < 27; ++r) {
-        if (r == 23)
-            continue;
-        EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
-    }
-    terminale.Tasto("C-u");
-    terminale.Scrivi("0");
-    terminale.Tasto("Enter");
-    Attendi(terminale, ConPrima, "the shell again");
+    TerminaSenzaEco(terminale, prima);
 }
 
 // The program of bash's job: the pane's shell runs bash, which runs it.
@@ -291,19 +298,7 @@ TEST(PosixRealTerminal, ContinuedInTheBackgroundDrawsNothingUntilFg)
         terminale.Tasto("Enter");
         AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
         EXPECT_EQ(prese(terminale), 2) << "taken again once in the foreground";
-        terminale.Scrivi("3");
-        const Schermata dopo = Attendi(
-            terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
-            "123 in the field");
-        for (int r = 0; r < 27; ++r) {
-            if (r == 23)
-                continue;
-            EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
-        }
-        terminale.Tasto("C-u");
-        terminale.Scrivi("0");
-        terminale.Tasto("Enter");
-        Attendi(terminale, ConPrima, "the shell again");
+        TerminaSenzaEco(terminale, prima);
     }
 }
 

@@ -386,11 +386,10 @@ TEST(Simula, TheProgressLineFollowsTheWindowAndLeavesNoTrail)
         const std::vector<int> trovate = righe(s);
         ASSERT_EQ(trovate.size(), 1u) << s.Disegno();
         if (colonne == 30) {
-            // Only the bar and its percentage fit: nothing of a longer line after them.
-            std::string barra;
-            for (int n = 0; n < 16; ++n)
-                barra += "\u2591";
-            EXPECT_EQ(Taglia(s.Testo(trovate[0])), barra + "   0%") << s.Disegno();
+            // Only the bar and its percentage fit: nothing of a longer line
+            // after them, however far the run has got.
+            static const std::regex barraSola("^(\u2588|\u2591){16} [ 0-9]{2}[0-9]%$");
+            EXPECT_TRUE(std::regex_match(Taglia(s.Testo(trovate[0])), barraSola)) << s.Disegno();
         }
         for (int r = 0; r < static_cast<int>(s.celle.size()); ++r) {
             if (r == trovate[0])

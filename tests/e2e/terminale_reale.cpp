@@ -155,15 +155,16 @@ std::string Terminale::Tmux(const std::string &argomenti) const
 
 void Terminale::Scrivi(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
 
+// Pasted, so that the bytes reach the program in one write, as a
+// terminal sends a key's sequence: send-keys would send each byte as a key
+// of its own, and a loaded machine may let the program read them apart.
+// The program asks for no bracketed paste, and -r keeps line feeds as they
+// are.
 void Terminale::Invia(const std::string &bytes)
 {
-    std::string esadecimali;
-    for (unsigned char byte : bytes) {
-        char cifre[4];
-        std::snprintf(cifre, sizeof cifre, " %02x", byte);
-        esadecimali += cifre;
-    }
-    Tmux("send-keys -t prova -H" + esadecimali);
+    const std::string file = cartella + "/invio";
+    std::ofstream(file, std::ios::binary) << bytes;
+    Tmux("load-buffer -b invio " + Virgolette(file) + " \\; paste-buffer -d -r -b invio -t prova");
 }
 
 std::string Terminale::Tty() const

@@ -46,7 +46,7 @@ public:
     Terminale &operator=(const Terminale &) = delete;
 
     void Scrivi(const std::string &testo);             // typed as is
-    void Invia(const std::string &bytes);              // sent to the program byte for byte, escapes included
+    void Invia(const std::string &bytes);              // sent to the program in one write, escapes included
     void ScriviSulTerminale(const std::string &bytes); // written to the terminal by another process
     void Tasto(const std::string &nome);               // a key by tmux's name: Enter, C-c, C-d
     void Dimensioni(int colonne, int righe);           // resizes the window

@@ -12,10 +12,12 @@
 #include "tests/partita_a_caso.h"
 #include "tests/schermo_memoria.h"
 #include "tests/voce_dichiarata.h"
+#include "tests/voci_compilate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -26,14 +28,19 @@ namespace {
 
 // A random game of seed `seme` presented to `dialetto` at every update,
 // each update handed to `aggiornato` too; then the terminal given back.
+// Where `dimentica` says so before an update, what the terminal shows is
+// forgotten first, as after Ctrl-L.
 std::string Partita(unsigned seme, const Dialetto &dialetto,
-                    const std::function<void(const std::string &, bool)> &aggiornato = nullptr)
+                    const std::function<void(const std::string &, bool)> &aggiornato = nullptr,
+                    const std::function<bool()> &dimentica = nullptr)
 {
     PartitaACaso(seme);
     Mostrato mostrato;
     const Aspetto aspetto = AspettoSchermo();
     std::string tutto;
     const auto aggiorna = [&](bool cursore) {
+        if (dimentica && dimentica())
+            Dimentica(mostrato);
         std::string bytes;
         Presenta(griglia, cursore, dialetto, aspetto, mostrato, bytes);
         tutto += bytes;
@@ -258,6 +265,160 @@ TEST(TerminalEntries, ColoursAreTheEntrys)
     }
     const Capacita rxvt = CapacitaDi("rxvt-unicode-256color");
     EXPECT_EQ(rxvt.dialetto.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
+}
+
+// Entries from outside, made hostile or rare, compiled with tic: the base
+// holds the few strings of the xterm dialect a game needs, each of the
+// others changes one.
+std::string VociDiProva()
+{
+    std::string mossaLunga; // a move of more than 255 bytes: 90 moves home, then the move
+    for (int n = 0; n < 90; ++n)
+        mossaLunga += "\\E[H";
+    std::string resaLunga = "\\E[?1049l"; // a give-back of more than 128 bytes
+    for (int n = 0; n < 28; ++n)
+        resaLunga += "\\E[?25h";
+    return "prova-base|the xterm dialect's strings,\n"
+           "\tam, bce, xenl, colors#8, cols#80, lines#27,\n"
+           "\tbel=^G, bold=\\E[1m, civis=\\E[?25l, clear=\\E[H\\E[2J, cnorm=\\E[?25h, cr=\\r,\n"
+           "\tcuf=\\E[%p1%dC, cuf1=\\E[C, cup=\\E[%i%p1%d;%p2%dH, ech=\\E[%p1%dX, rev=\\E[7m,\n"
+           "\trmcup=\\E[?1049l, setab=\\E[4%p1%dm, setaf=\\E[3%p1%dm, sgr0=\\E[m, smcup=\\E[?1049h,\n"
+           "prova-s-setaf|setaf takes a text, setaf=\\E[3%p1%sm, use=prova-base,\n"
+           "prova-s-cup|cup takes a text, cup=\\E[%i%p1%d;%p2%sH, use=prova-base,\n"
+           "prova-s-printf|setab takes a text in printf's form, setab=\\E[4%p1%:-2sm, use=prova-base,\n"
+           "prova-l|ech takes a text's length, ech=\\E[%p1%l%dX, use=prova-base,\n"
+           "prova-p3|cup takes a third parameter, cup=\\E[%i%p1%d;%p3%dH, use=prova-base,\n"
+           "prova-lunga|an sgr0 longer than the program holds, sgr0=\\E[m" +
+           std::string(1100, 'x') +
+           ", use=prova-base,\n"
+           "prova-costanti|constants that are no text, setaf=\\E[%'3'%c%p1%dm, cup=\\E[%i%p1%d;%p2%{0}%+%dH, "
+           "use=prova-base,\n"
+           "prova-mossa|a long move, cup=" +
+           mossaLunga +
+           "\\E[%i%p1%d;%p2%dH, use=prova-base,\n"
+           "prova-resa|a long give-back, rmcup=" +
+           resaLunga +
+           ", use=prova-base,\n"
+           "prova-senza-clear|cup and no clear, clear@, use=prova-base,\n";
+}
+
+// Points TERMINFO at the test's entries while it lives.
+struct ConVociDiProva {
+    ConVociDiProva() { setenv("TERMINFO", CompilaVoci(VociDiProva()).c_str(), 1); }
+    ~ConVociDiProva() { unsetenv("TERMINFO"); }
+};
+
+TEST(TerminalEntries, AnEntryThatCannotBeUsedIsAnUnknownTerm)
+{
+    const ConVociDiProva voci;
+    const Dialetto xterm;
+    for (const char *term : {"prova-s-setaf", "prova-s-cup", "prova-s-printf", "prova-l", "prova-p3", "prova-lunga"}) {
+        SCOPED_TRACE(term);
+        const Capacita capacita = CapacitaDi(term);
+        EXPECT_TRUE(capacita.rifiutata);
+        EXPECT_TRUE(capacita.indirizzabile);
+        EXPECT_EQ(capacita.dialetto.primoPiano, xterm.primoPiano);
+        EXPECT_EQ(capacita.dialetto.predefiniti, xterm.predefiniti);
+        EXPECT_EQ(Mossa(capacita.dialetto, 3, 7), Mossa(xterm, 3, 7));
+    }
+    EXPECT_FALSE(CapacitaDi("prova-base").rifiutata);
+    EXPECT_FALSE(CapacitaDi("xterm-256color").rifiutata);
+    EXPECT_FALSE(CapacitaDi("no-such-terminal").rifiutata) << "not found is no refusal";
+}
+
+TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
+{
+    const ConVociDiProva voci;
+    for (const char *term : {"prova-base", "prova-costanti", "prova-mossa", "prova-resa", "prova-senza-clear"}) {
+        SCOPED_TRACE(term);
+        Capacita capacita = CapacitaDi(term);
+        ASSERT_FALSE(capacita.rifiutata);
+        capacita.dialetto.utf8 = true;
+        Emulatore emulatore;
+        // Another program's screen: every cell written, in colours, the cursor anywhere.
+        const auto scarabocchia = [&emulatore] {
+            std::string altro;
+            for (int r = 1; r <= righeSchermo; ++r)
+                altro += "\x1b[" + std::to_string(r) + "H\x1b[1;45m" + std::string(colonneSchermo - 1, 'X');
+            emulatore.Ricevi(altro + "\x1b[13;40H");
+        };
+        scarabocchia();
+        int aggiornamenti = 0;
+        const std::string bytes = Partita(
+            11, capacita.dialetto,
+            [&](const std::string &aggiornamento, bool cursore) {
+                if (::testing::Test::HasFailure())
+                    return;
+                emulatore.Ricevi(aggiornamento);
+                EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore))
+                    << "after update " << aggiornamenti;
+            },
+            [&] {
+                if (++aggiornamenti % 7 != 0)
+                    return false;
+                scarabocchia();
+                return true;
+            });
+        SoloDichiarate(bytes, DichiarateDa(term));
+    }
+    // Each give-back whole, however long.
+    const Capacita resa = CapacitaDi("prova-resa");
+    EXPECT_GT(resa.dialetto.schermoNormale.size(), 128u);
+    EXPECT_NE(Restituzione(resa.dialetto).find(resa.dialetto.schermoNormale), std::string::npos);
+    EXPECT_GT(Mossa(CapacitaDi("prova-mossa").dialetto, 26, 79).size(), 255u);
+}
+
+// Alt with a key: where the entry switches the meta key's eighth bit,
+// taking the terminal switches it off (Escape and the key), and every
+// give-back on again, as the terminal's default is.
+TEST(TerminalEntries, TheMetaKeySendsEscapeWhereTheEntrySwitchesIt)
+{
+    struct Caso {
+        const char *term;
+        bool commuta;
+    };
+    for (const Caso &caso : {Caso{"xterm", true}, Caso{"xterm-256color", true}, Caso{"mlterm", true},
+                             Caso{"st-256color", false}, Caso{"rxvt-unicode-256color", false},
+                             Caso{"xterm-kitty", false}, Caso{"linux", false}, Caso{"no-such-terminal", false}}) {
+        SCOPED_TRACE(caso.term);
+        const Dialetto dialetto = CapacitaDi(caso.term).dialetto;
+        const std::string presa = Presa(dialetto);
+        const std::string resa = Restituzione(dialetto);
+        EXPECT_EQ(presa.find("\x1b[?1034l") != std::string::npos, caso.commuta) << Leggibile(presa);
+        EXPECT_EQ(resa.find("\x1b[?1034h") != std::string::npos, caso.commuta) << Leggibile(resa);
+        EXPECT_EQ(presa.find(dialetto.schermoAlternativo), 0u);
+    }
+}
+
+// An 8-colour entry (xterm, the Linux console, mlterm) shows every cell in
+// the model's colours folded to its eight: a bright background as its
+// normal colour, a bright foreground as its normal colour in bold. The
+// judge takes eight from the entry, not from what the program made of it.
+TEST(TerminalEntries, EightColourEntriesShowTheirEightColours)
+{
+    for (const char *term : {"xterm", "linux", "mlterm"}) {
+        SCOPED_TRACE(term);
+        Capacita capacita = CapacitaDi(term);
+        capacita.dialetto.utf8 = true;
+        Dialetto otto = capacita.dialetto;
+        otto.colori = 8;
+        otto.rgb = false;
+        Emulatore emulatore;
+        int aggiornamenti = 0;
+        Partita(7, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
+            ++aggiornamenti;
+            if (::testing::Test::HasFailure())
+                return;
+            emulatore.Ricevi(aggiornamento);
+            for (int r = 0; r < righeSchermo; ++r)
+                for (int c = 0; c < colonneSchermo; ++c) {
+                    const int sfondo = emulatore.Leggi(r, c).sfondo;
+                    ASSERT_TRUE(sfondo >= 0 && sfondo < 8)
+                        << "(" << r << ", " << c << ") on " << sfondo << " after update " << aggiornamenti;
+                }
+            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, otto, cursore)) << "after update " << aggiornamenti;
+        });
+    }
 }
 
 // Where the cursor is after each byte a terminal that wraps at once is sent

@@ -91,7 +91,7 @@ Aspetto AspettoSchermo()
     aspetto.troppoPiccolo = "serve un terminale di almeno " + misure + " (ora {ora})";
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
-    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si puo' usare: il terminale e' trattato come xterm";
+    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si puo' usare: trattato come xterm";
     aspetto.senzaSegnali = "nessuna pipe per i segnali ({motivo}): solo righe di testo";
     return aspetto;
 }

@@ -267,45 +267,11 @@ TEST(TerminalEntries, ColoursAreTheEntrys)
     EXPECT_EQ(rxvt.dialetto.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
 }
 
-// Entries from outside, made hostile or rare, compiled with tic: the base
-// holds the few strings of the xterm dialect a game needs, each of the
-// others changes one.
-std::string VociDiProva()
-{
-    std::string mossaLunga; // a move of more than 255 bytes: 90 moves home, then the move
-    for (int n = 0; n < 90; ++n)
-        mossaLunga += "\\E[H";
-    std::string resaLunga = "\\E[?1049l"; // a give-back of more than 128 bytes
-    for (int n = 0; n < 28; ++n)
-        resaLunga += "\\E[?25h";
-    return "prova-base|the xterm dialect's strings,\n"
-           "\tam, bce, xenl, colors#8, cols#80, lines#27,\n"
-           "\tbel=^G, bold=\\E[1m, civis=\\E[?25l, clear=\\E[H\\E[2J, cnorm=\\E[?25h, cr=\\r,\n"
-           "\tcuf=\\E[%p1%dC, cuf1=\\E[C, cup=\\E[%i%p1%d;%p2%dH, ech=\\E[%p1%dX, rev=\\E[7m,\n"
-           "\trmcup=\\E[?1049l, setab=\\E[4%p1%dm, setaf=\\E[3%p1%dm, sgr0=\\E[m, smcup=\\E[?1049h,\n"
-           "prova-s-setaf|setaf takes a text, setaf=\\E[3%p1%sm, use=prova-base,\n"
-           "prova-s-cup|cup takes a text, cup=\\E[%i%p1%d;%p2%sH, use=prova-base,\n"
-           "prova-s-printf|setab takes a text in printf's form, setab=\\E[4%p1%:-2sm, use=prova-base,\n"
-           "prova-l|ech takes a text's length, ech=\\E[%p1%l%dX, use=prova-base,\n"
-           "prova-p3|cup takes a third parameter, cup=\\E[%i%p1%d;%p3%dH, use=prova-base,\n"
-           "prova-lunga|an sgr0 longer than the program holds, sgr0=\\E[m" +
-           std::string(1100, 'x') +
-           ", use=prova-base,\n"
-           "prova-costanti|constants that are no text, setaf=\\E[%'3'%c%p1%dm, cup=\\E[%i%p1%d;%p2%{0}%+%dH, "
-           "use=prova-base,\n"
-           "prova-mossa|a long move, cup=" +
-           mossaLunga +
-           "\\E[%i%p1%d;%p2%dH, use=prova-base,\n"
-           "prova-resa|a long give-back, rmcup=" +
-           resaLunga +
-           ", use=prova-base,\n"
-           "prova-senza-clear|cup and no clear, clear@, use=prova-base,\n";
-}
-
 // Points TERMINFO at the test's entries while it lives.
 struct ConVociDiProva {
-    ConVociDiProva() { setenv("TERMINFO", CompilaVoci(VociDiProva()).c_str(), 1); }
+    ConVociDiProva() { setenv("TERMINFO", voci.cartella.c_str(), 1); }
     ~ConVociDiProva() { unsetenv("TERMINFO"); }
+    const VociCompilate voci{VociDiProva()};
 };
 
 TEST(TerminalEntries, AnEntryThatCannotBeUsedIsAnUnknownTerm)
@@ -329,7 +295,8 @@ TEST(TerminalEntries, AnEntryThatCannotBeUsedIsAnUnknownTerm)
 TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
 {
     const ConVociDiProva voci;
-    for (const char *term : {"prova-base", "prova-costanti", "prova-mossa", "prova-resa", "prova-senza-clear"}) {
+    for (const char *term :
+         {"prova-base", "prova-costanti", "prova-mossa", "prova-resa", "prova-sgr0", "prova-senza-clear"}) {
         SCOPED_TRACE(term);
         Capacita capacita = CapacitaDi(term);
         ASSERT_FALSE(capacita.rifiutata);
@@ -339,7 +306,7 @@ TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
         const auto scarabocchia = [&emulatore] {
             std::string altro;
             for (int r = 1; r <= righeSchermo; ++r)
-                altro += "\x1b[" + std::to_string(r) + "H\x1b[1;45m" + std::string(colonneSchermo - 1, 'X');
+                altro += "\x1b[" + std::to_string(r) + "H\x1b[45m" + std::string(colonneSchermo - 1, 'X');
             emulatore.Ricevi(altro + "\x1b[13;40H");
         };
         scarabocchia();

@@ -138,13 +138,20 @@ void Sequenze(Dialetto &dialetto)
     if (dialetto.schermoAlternativo.empty() || dialetto.schermoNormale.empty())
         dialetto.schermoAlternativo = dialetto.schermoNormale = "";
     // Alt with a key as Escape and the key, where the entry can switch its
-    // meta key's eighth bit off, and back on for the shell.
-    if (tigetflag("km") > 0) {
-        dialetto.metaSpento = Formatta(Stringa("rmm"));
-        dialetto.metaAcceso = Formatta(Stringa("smm"));
+    // meta key's eighth bit off ("rmm"), and back on for the shell ("smm").
+    // With the eighth bit off xterm and mlterm send the key alone (Alt+1 a
+    // 1), unless their mode 1036 (metaSendsEscape) is on: set too, where
+    // the entry takes xterm's private modes ("XT"), and put back as it was
+    // (XTSAVE, XTRESTORE). Without that, the eighth bit stays, and such a
+    // character is typed text.
+    if (tigetflag("km") > 0 && tigetflag("XT") > 0) {
+        const std::string spento = Formatta(Stringa("rmm"));
+        const std::string acceso = Formatta(Stringa("smm"));
+        if (!spento.empty() && !acceso.empty()) {
+            dialetto.metaSpento = spento + "\x1b[?1036s\x1b[?1036h";
+            dialetto.metaAcceso = "\x1b[?1036r" + acceso;
+        }
     }
-    if (dialetto.metaSpento.empty() || dialetto.metaAcceso.empty())
-        dialetto.metaSpento = dialetto.metaAcceso = "";
     const std::string aCapo = Formatta(Stringa("cr"));
     dialetto.aCapo = aCapo.empty() ? "\r" : aCapo;
     dialetto.cancellaSotto = Formatta(Stringa("ed"));

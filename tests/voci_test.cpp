@@ -105,6 +105,17 @@ void SoloDichiarate(const std::string &bytes, const Dichiarate &dichiarate, bool
     }
 }
 
+// What the entry declares, and where it takes xterm's private modes
+// ("XT") the mode that makes its meta key send Escape (1036, saved, set
+// and put back: see CapacitaDi).
+Dichiarate DichiarateConXt(const char *term)
+{
+    Dichiarate dichiarate = DichiarateDa(term);
+    if (CapacitaDi(term).dialetto.finestraXterm)
+        dichiarate.sequenze.insert({"\x1b[?1036s", "\x1b[?1036h", "\x1b[?1036r"});
+    return dichiarate;
+}
+
 struct Voce {
     const char *term;
     bool emulabile; // libvterm reads its sequences as the terminal does, with colours
@@ -120,7 +131,7 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
         SCOPED_TRACE(voce.term);
         Capacita capacita = CapacitaDi(voce.term);
         capacita.dialetto.utf8 = true;
-        const Dichiarate dichiarate = DichiarateDa(voce.term);
+        const Dichiarate dichiarate = DichiarateConXt(voce.term);
         ASSERT_FALSE(dichiarate.sequenze.empty()) << "no entry";
         Emulatore emulatore;
         int aggiornamenti = 0;
@@ -160,7 +171,7 @@ TEST(TerminalEntries, DirectColourEntriesShowTheVgaPalette)
         Capacita capacita = CapacitaDi(voce.c_str());
         capacita.dialetto.utf8 = true;
         EXPECT_EQ(capacita.dialetto.colori, 16);
-        const Dichiarate dichiarate = DichiarateDa(voce.c_str());
+        const Dichiarate dichiarate = DichiarateConXt(voce.c_str());
         Emulatore emulatore;
         const std::string bytes = Partita(11, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
             if (::testing::Test::HasFailure())
@@ -199,7 +210,7 @@ TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
         std::string bytes;
         for (const std::vector<Cella> &fila : quadro)
             PresentaLinea(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
-        const Dichiarate dichiarate = DichiarateDa(voce);
+        const Dichiarate dichiarate = DichiarateConXt(voce);
         SoloDichiarate(bytes, dichiarate, true);
         // Replayed, each cell shows its glyph in its attribute's colours.
         std::string letto;
@@ -326,7 +337,7 @@ TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
                 scarabocchia();
                 return true;
             });
-        SoloDichiarate(bytes, DichiarateDa(term));
+        SoloDichiarate(bytes, DichiarateConXt(term));
     }
     // Each give-back whole, however long.
     const Capacita resa = CapacitaDi("prova-resa");
@@ -335,9 +346,10 @@ TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
     EXPECT_GT(Mossa(CapacitaDi("prova-mossa").dialetto, 26, 79).size(), 255u);
 }
 
-// Alt with a key: where the entry switches the meta key's eighth bit,
-// taking the terminal switches it off (Escape and the key), and every
-// give-back on again, as the terminal's default is.
+// Alt with a key: where the entry switches the meta key's eighth bit and
+// takes xterm's private modes, taking the terminal switches it off and
+// Escape on (xterm's mode 1036, saved), and every give-back puts both
+// back.
 TEST(TerminalEntries, TheMetaKeySendsEscapeWhereTheEntrySwitchesIt)
 {
     struct Caso {
@@ -351,8 +363,9 @@ TEST(TerminalEntries, TheMetaKeySendsEscapeWhereTheEntrySwitchesIt)
         const Dialetto dialetto = CapacitaDi(caso.term).dialetto;
         const std::string presa = Presa(dialetto);
         const std::string resa = Restituzione(dialetto);
-        EXPECT_EQ(presa.find("\x1b[?1034l") != std::string::npos, caso.commuta) << Leggibile(presa);
-        EXPECT_EQ(resa.find("\x1b[?1034h") != std::string::npos, caso.commuta) << Leggibile(resa);
+        EXPECT_EQ(presa.find("\x1b[?1034l\x1b[?1036s\x1b[?1036h") != std::string::npos, caso.commuta)
+            << Leggibile(presa);
+        EXPECT_EQ(resa.find("\x1b[?1036r\x1b[?1034h") != std::string::npos, caso.commuta) << Leggibile(resa);
         EXPECT_EQ(presa.find(dialetto.schermoAlternativo), 0u);
     }
 }

@@ -237,10 +237,10 @@ TEST(PosixTerminalEntry, TheMetaKeySendsEscapeWhileTheProgramRuns)
         }
         terminale.Uscita();
         const std::string ricevuto = terminale.Ricevuto();
-        const std::size_t spento = ricevuto.find("\x1b[?1034l");
+        const std::size_t spento = ricevuto.find("\x1b[?1034l\x1b[?1036s\x1b[?1036h");
         ASSERT_NE(spento, std::string::npos);
         EXPECT_LT(spento, ricevuto.find("Scegli:")) << "before the first screen";
-        const std::size_t acceso = ricevuto.rfind("\x1b[?1034h");
+        const std::size_t acceso = ricevuto.rfind("\x1b[?1036r\x1b[?1034h");
         ASSERT_NE(acceso, std::string::npos) << "given back";
         EXPECT_GT(acceso, ricevuto.rfind("\x1b[?1034l")) << "back on last";
     }

@@ -65,10 +65,10 @@ struct Dialetto {
     std::string campanello = "\a";                  // "bel"
     std::string schermoAlternativo = "\x1b[?1049h"; // "smcup"; empty: none
     std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
-    std::string metaSpento;   // Alt with a key sends Escape and the key ("rmm" and xterm's 1036); empty: none
-    std::string metaAcceso;   // ... and back to the eighth bit, as found ("smm")
-    std::string aCapo = "\r"; // to the first column ("cr")
-    std::string cancellaSotto = "\x1b[J"; // blank from the cursor to the end of the screen ("ed")
+    std::string metaSpento;                         // Alt+key as Escape, key ("rmm", xterm's 1036); empty: none
+    std::string metaAcceso;                         // ... the eighth bit back ("smm", 1036 as it was)
+    std::string aCapo = "\r";                       // to the first column ("cr")
+    std::string cancellaSotto = "\x1b[J";           // blank from the cursor to the end of the screen ("ed")
     // Formats the move to row r, column c ("cup"); an empty string: the
     // terminal has none. Formatted as the presenter first needs each (Mossa):
     // a game uses a few hundred of the screen's cells.

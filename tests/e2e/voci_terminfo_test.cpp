@@ -251,6 +251,9 @@ TEST(PosixTerminalEntry, TheMetaKeySendsEscapeWhileTheProgramRuns)
 // sequence sent, its settings untouched); --simula prints plain text.
 TEST(PosixTerminalEntry, WithoutAPipeForTheSignalsPlainLines)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime tells readable memory by a pipe of its own, which ulimit -n 4 denies it";
+#endif
     const std::string avviso = "torneo: nessuna pipe per i segnali";
     {
         Terminale terminale(stampaPrima + "(ulimit -n 4; exec env " + utf8 + programma + ")", 80, 27, "printf dopo",

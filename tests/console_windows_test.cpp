@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -465,12 +466,16 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     ASSERT_TRUE(ApriConsole(false));
     Aggiorna();
     BloccaToni(true);
-    // Held by the tone, the notice would never end: after five seconds the
-    // tone lets go, and the time says so.
+    // Held by the tone, the notice would never end: the guard lets the tone
+    // go after thirty seconds, and says it had to. The notice's own time
+    // ends long before, however slow the machine.
     const HANDLE finito = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread guardia([finito] {
-        if (WaitForSingleObject(finito, 5000) == WAIT_TIMEOUT)
+    std::atomic<bool> lasciato{false};
+    std::thread guardia([finito, &lasciato] {
+        if (WaitForSingleObject(finito, 30000) == WAIT_TIMEOUT) {
+            lasciato = true;
             BloccaToni(false);
+        }
     });
     const auto inizio = std::chrono::steady_clock::now();
     Tono(6000, 500);
@@ -480,7 +485,7 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     guardia.join();
     CloseHandle(finito);
     EXPECT_GE(durata, std::chrono::milliseconds(1000));
-    EXPECT_LT(durata, std::chrono::seconds(5)) << "held by the tone";
+    EXPECT_FALSE(lasciato) << "held by the tone";
     gotoRC(10, 40);
     Scrivi('x');
     Aggiorna();

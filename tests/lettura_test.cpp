@@ -4,6 +4,10 @@
 #include "terminale/presenta.h"
 #include "tests/prova.h"
 
+#include <set>
+#include <sstream>
+#include <vector>
+
 namespace {
 
 // A screen of the library's own, no game: a title, two blocks side by
@@ -59,6 +63,12 @@ protected:
 
 std::string b(int quanti) { return std::string(static_cast<std::size_t>(quanti), ' '); }
 
+std::string SenzaSpazi(std::string testo)
+{
+    std::erase(testo, ' ');
+    return testo;
+}
+
 TEST_F(ReadingOrder, EachBlockIsReadWholeBeforeWhatIsBesideIt)
 {
     // A block at its first row, its cells at their columns; what lies
@@ -104,6 +114,54 @@ TEST_F(ReadingOrder, AClearOrTheirEndMakesTheRowsReadAcrossAgain)
     Metti(4, 4, "a1 [1]");
     Metti(4, 32, "b1 [2]");
     EXPECT_EQ(Righe(), b(4) + "a1 [1]" + b(22) + "b1 [2]\n");
+}
+
+// The semifinals, tournaments of seeds among which each slot wins its
+// match: each match's heading, then its two teams with their goals, the
+// second match after the first; the same for a screen reader.
+using ViewsAsText = Prova;
+
+TEST_F(ViewsAsText, SemifinalsReadMatchByMatch)
+{
+    std::set<int> vincitori;
+    for (const std::uint32_t seme : {7u, 9u, 4u, 0u}) {
+        SCOPED_TRACE("seed " + std::to_string(seme));
+        memoria::Azzera();
+        generatore = nullptr; // the seed's own goals
+        Avvio(seme);
+        Quarti_finale();
+        unsigned long stampate[righeSchermo] = {};
+        unsigned long annunciate[righeSchermo] = {};
+        std::string righe;
+        std::string allerte;
+        PresentaRighe(griglia, stampate, true, AspettoSchermo(), righe);
+        AnnunciaRighe(griglia, annunciate, AspettoSchermo(), righe, allerte);
+        Semifinali();
+        righe.clear();
+        PresentaRighe(griglia, stampate, true, AspettoSchermo(), righe);
+        std::string dette;
+        AnnunciaRighe(griglia, annunciate, AspettoSchermo(), dette, allerte);
+        ASSERT_TRUE(dette.starts_with(righe)) << dette;
+        for (const std::string &testo : {righe, dette}) {
+            std::vector<std::string> linee;
+            std::istringstream lettore(testo);
+            for (std::string linea; std::getline(lettore, linea);)
+                linee.push_back(linea);
+            ASSERT_GE(linee.size(), 7u) << testo;
+            EXPECT_EQ(SenzaSpazi(linee[0]), "SEMIFINALI");
+            // Each line holds one thing: a heading, or a team with its goals.
+            const auto squadra = [](int posto) {
+                return ::squadra[semifi[posto][1]] + "[" + std::to_string(semifi[posto][2]) + "]";
+            };
+            const std::string attese[] = {"1^ girone A contro 2^ girone B", squadra(1), squadra(4),
+                                          "1^ girone B contro 2^ girone A", squadra(2), squadra(3)};
+            for (std::size_t n = 0; n < 6; ++n)
+                EXPECT_EQ(SenzaSpazi(linee[n + 1]), SenzaSpazi(attese[n])) << testo;
+        }
+        vincitori.insert(semifi[1][2] > semifi[4][2] ? 1 : 4);
+        vincitori.insert(semifi[2][2] > semifi[3][2] ? 2 : 3);
+    }
+    EXPECT_EQ(vincitori, (std::set<int>{1, 2, 3, 4})) << "each slot wins in one of the seeds";
 }
 
 } // namespace

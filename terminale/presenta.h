@@ -134,12 +134,16 @@ struct Aspetto {
 // write count of each row when last printed) that hold text, in row order,
 // each as its text without trailing blanks on a line of its own; then
 // records them as printed. The caller's frame glyphs show as blanks, other
-// glyphs as UTF-8 or ASCII. The prompt's row is left out.
+// glyphs as UTF-8 or ASCII. The prompt's row is left out. A block (see
+// Blocco) any of whose rows was written to comes whole at its first row,
+// after that row's text outside blocks: a line for each of its rows, its
+// cells at their columns and what lies beside it left out; blocks that
+// start on the same row in the order declared.
 void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
                    std::string &uscita);
-// The same lines, for a screen reader: `righe` gets the rows written to
-// since `viste` (the prompt's row too, last, when any other changed), and
-// `allerte` those among them that are notices.
+// The same lines in the same order, for a screen reader: `righe` gets the
+// rows written to since `viste` (the prompt's row too, last, when any other
+// changed), and `allerte` those among them that are notices.
 void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
                    std::string &righe, std::string &allerte);
 // The prompt's row, as a line.

@@ -801,7 +801,7 @@ TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
 
     const Figlio argomento = Lancia(comando + L" citt\u00E0", L"", ingresso, uscita);
     EXPECT_EQ(argomento.stato, 2u);
-    EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova 'torneo --help'\r\n");
+    EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova: torneo --help\r\n");
 
     wchar_t cartella[MAX_PATH];
     wchar_t nome[MAX_PATH];

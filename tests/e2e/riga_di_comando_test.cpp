@@ -74,6 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "torneo: seme non valido: ' 7' (un numero da 0 a 4294967295)\nprova: torneo --help\n"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
+// As Windows programs do, the Windows program shows its help for /?, among
+// the options as for -h; after -- it is an argument. To the POSIX program
+// it is always one, a path.
+INSTANTIATE_TEST_SUITE_P(WindowsOptions, CommandLine,
+                         ::testing::Values(CasoComando{"SlashQuestionMark", "'/?'", 0, "Uso: torneo [OPZIONI]\n", ""},
+                                           CasoComando{"SlashQuestionMarkAmongOptions", "-s 7 '/?'", 0,
+                                                       "Uso: torneo [OPZIONI]\n", ""},
+                                           CasoComando{"SlashQuestionMarkAfterTheEnd", "-- '/?'", 2, "",
+                                                       "torneo: argomento inatteso: /?\nprova: torneo --help\n"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+INSTANTIATE_TEST_SUITE_P(PosixOptions, CommandLine,
+                         ::testing::Values(CasoComando{"SlashQuestionMark", "'/?'", 2, "",
+                                                       "torneo: argomento inatteso: /?\nprova: torneo --help\n"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
 // Without a seed, a new one each run, even in the same second (faketime
 // freezes the clock for POSIX programs), shown on the caption row: played
 // again with --seed, it plays the same tournament.

@@ -165,12 +165,12 @@ protected:
     }
 
     // A key pressed (or let go), with the modifiers in `stato`.
-    void Tasto(wchar_t carattere, WORD virtuale = 0, DWORD stato = 0, bool giu = true)
+    void Tasto(wchar_t carattere, WORD virtuale = 0, DWORD stato = 0, bool giu = true, WORD ripetizioni = 1)
     {
         INPUT_RECORD evento{};
         evento.EventType = KEY_EVENT;
         evento.Event.KeyEvent.bKeyDown = giu ? TRUE : FALSE;
-        evento.Event.KeyEvent.wRepeatCount = 1;
+        evento.Event.KeyEvent.wRepeatCount = ripetizioni;
         evento.Event.KeyEvent.wVirtualKeyCode = virtuale;
         evento.Event.KeyEvent.uChar.UnicodeChar = carattere;
         evento.Event.KeyEvent.dwControlKeyState = stato;
@@ -664,6 +664,28 @@ TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
         SCOPED_TRACE(caso.nome);
         for (const Premuto &tasto : caso.tasti)
             Tasto(tasto.carattere, tasto.virtuale, tasto.stato, tasto.giu);
+        Tasto(L'\r', VK_RETURN);
+        std::string riga;
+        ASSERT_TRUE(RigaDalCampo(riga));
+        EXPECT_EQ(riga, caso.riga);
+    }
+    ChiudiConsole();
+}
+
+// A key held down comes as one event with its count of repeats: typed that
+// many times. A count of 0, which some remote shells' hosts send, is the
+// key typed once.
+TEST_F(WindowsConsole, AKeyTypesAsOftenAsItsRepeatCountSaysAndAtLeastOnce)
+{
+    const struct {
+        WORD ripetizioni;
+        const char *riga;
+    } casi[] = {{1, "7"}, {3, "777"}, {0, "7"}};
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false));
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.ripetizioni);
+        Tasto(L'7', '7', 0, true, caso.ripetizioni);
         Tasto(L'\r', VK_RETURN);
         std::string riga;
         ASSERT_TRUE(RigaDalCampo(riga));

@@ -680,7 +680,12 @@ bool PrendiConsole(Postazione &postazione)
             w.tastiera = true;
     }
     postazione.guardaFinestra = true; // a change of the window alone comes as no event
-    condivisa.tenuta = true;          // last: the handler reads what was set above
+    // What gives the console back is ready before the console is marked
+    // taken: a Ctrl-C or a close from then on finds all of it, whenever the
+    // session prepares it again.
+    w.resa = Restituzione(postazione.dialetto);
+    w.canaleResa = Canale::uscita;
+    condivisa.tenuta = true; // last: the handler reads what was set above
     postazione.erroreUscita = errore;
     return true;
 }
@@ -744,6 +749,8 @@ void PrendiFlusso(Postazione &postazione)
 
 void PreparaResa(Canale canale, std::string_view resa)
 {
+    // Under the lock, as the console handler reads and clears it.
+    const auto blocco = Blocca();
     w.resa = resa;
     w.canaleResa = canale;
 }

@@ -780,6 +780,35 @@ TEST_F(WindowsConsole, CtrlCDuringTheGiveBackLeavesTheProgramsOwnEnd)
     }
 }
 
+// Ctrl-C or the closing of the window as soon as the backend has taken the
+// console, before the session has told it how to give it back: the console
+// comes back whole all the same, the text that leaves the alternate screen
+// included, on both paths. (The child takes the console through the
+// backend alone, and the handler runs in that gap.)
+TEST_F(WindowsConsole, TheHandlerRightAfterTheConsoleIsTakenGivesItAllBack)
+{
+    const struct {
+        const char *nome;
+        DWORD evento;
+        Sequenze sequenze;
+    } casi[] = {
+        {"Ctrl-C, sequences", CTRL_C_EVENT, Sequenze::lette},
+        {"closing the window, cells on a terminal", CTRL_CLOSE_EVENT, Sequenze::testo},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::wstring segno = Segna(uscita);
+        const Figlio figlio =
+            Lancia(QuestoProgramma(),
+                   L"presa " + std::to_wstring(caso.evento) + L" " + std::to_wstring(static_cast<int>(caso.sequenze)),
+                   ingresso, uscita);
+        EXPECT_EQ(figlio.stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+        EXPECT_EQ(figlio.errori, "\x1b[0m\x1b[?25h\x1b[?1049l") << "the handler's last text";
+        ControllaRestituzione(segno);
+        Ripristina();
+    }
+}
+
 // A call that takes or gives back the console and fails is told: the
 // console given back as far as it goes, the reason, status 1.
 TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
@@ -866,7 +895,10 @@ bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
 //   is held: until the handler returns, or for a second;
 // - "ctrlc O": the program on plain lines, its read cut by Ctrl-C in order O;
 // - "guasto C S": the program on a console that does S with sequences, call
-//   C failing.
+//   C failing;
+// - "presa E S": the console taken by the backend alone, on a console that
+//   does S with sequences, and at once the handler called with event E; the
+//   text it wrote last goes to standard error, and it ends the child.
 // Each ends as the program would: it returns from main, status 0.
 TEST(WindowsConsoleChild, RunsAsTheProgram)
 {
@@ -928,6 +960,21 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
         });
         ChiudiConsole();
         ExitProcess(0);
+    }
+    if (quale == "presa") {
+        static const DWORD evento = static_cast<DWORD>(primo);
+        ConsoleSequenze(static_cast<Sequenze>(secondo));
+        TrattieniUscita(true);
+        Postazione postazione = TrovaConsole();
+        ASSERT_TRUE(PrendiConsole(postazione));
+        std::thread([] { GestoreConsole()(evento); }).detach();
+        WaitForSingleObject(UscitaRaggiunta(), INFINITE);
+        const std::wstring testo = UltimoTesto();
+        const std::string scritto(testo.begin(), testo.end()); // ASCII
+        DWORD scritti = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), scritto.data(), static_cast<DWORD>(scritto.size()), &scritti,
+                  nullptr);
+        Sleep(INFINITE);
     }
     if (quale == "ctrlc") {
         ordine = static_cast<Ordine>(primo);

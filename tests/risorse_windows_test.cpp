@@ -210,9 +210,11 @@ TEST_F(Risorse, TheIconIsTheProjectsIcon)
 {
     const std::string ico = Leggi(L"torneo.ico");
     ASSERT_GT(ico.size(), 6u) << "no dist/icons/torneo.ico";
+    // Little-endian numbers of 16 and 32 bits at `dove`.
     const auto Parola = [](const std::string &byte, std::size_t dove) {
-        return static_cast<unsigned>(static_cast<unsigned char>(byte[dove]) | static_cast<unsigned char>(byte[dove + 1])
-                                                                                  << 8);
+        const unsigned basso = static_cast<unsigned char>(byte[dove]);
+        const unsigned alto = static_cast<unsigned char>(byte[dove + 1]);
+        return basso | alto << 8;
     };
     const auto Doppia = [&](const std::string &byte, std::size_t dove) {
         return Parola(byte, dove) | Parola(byte, dove + 2) << 16;

@@ -117,6 +117,13 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
             valore = argomenti[++n];
             return true;
         };
+#ifdef _WIN32
+        // Windows programs show their help for /?.
+        if (!finite && argomento == "/?") {
+            opzioni.aiuto = true;
+            continue;
+        }
+#endif
         if (finite || argomento.size() < 2 || argomento[0] != '-') {
             opzioni.errore = "argomento inatteso: " + argomento;
         } else if (argomento == "--") {

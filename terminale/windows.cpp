@@ -318,7 +318,8 @@ bool Digitato(const KEY_EVENT_RECORD &tasto)
 
 // The characters the keys among `eventi` type, as UTF-8 into `dove` (room
 // for `quanti` bytes); keys without one (arrows, function keys) give
-// nothing.
+// nothing. A key held down comes once with its count of repeats; a count
+// of 0, which some remote shells' hosts send, is the key typed once.
 int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
 {
     int scritti = 0;
@@ -326,7 +327,8 @@ int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
         const KEY_EVENT_RECORD &tasto = eventi[n].Event.KeyEvent;
         if (eventi[n].EventType != KEY_EVENT || !Digitato(tasto))
             continue;
-        for (WORD volte = 0; volte < tasto.wRepeatCount && scritti + 3 <= quanti; ++volte)
+        const WORD ripetizioni = std::max<WORD>(tasto.wRepeatCount, 1);
+        for (WORD volte = 0; volte < ripetizioni && scritti + 3 <= quanti; ++volte)
             scritti += TastoInUtf8(tasto.uChar.UnicodeChar, dove + scritti);
     }
     return scritti;
@@ -678,7 +680,12 @@ bool PrendiConsole(Postazione &postazione)
             w.tastiera = true;
     }
     postazione.guardaFinestra = true; // a change of the window alone comes as no event
-    condivisa.tenuta = true;          // last: the handler reads what was set above
+    // What gives the console back is ready before the console is marked
+    // taken: a Ctrl-C or a close from then on finds all of it, whenever the
+    // session prepares it again.
+    w.resa = Restituzione(postazione.dialetto);
+    w.canaleResa = Canale::uscita;
+    condivisa.tenuta = true; // last: the handler reads what was set above
     postazione.erroreUscita = errore;
     return true;
 }
@@ -742,6 +749,8 @@ void PrendiFlusso(Postazione &postazione)
 
 void PreparaResa(Canale canale, std::string_view resa)
 {
+    // Under the lock, as the console handler reads and clears it.
+    const auto blocco = Blocca();
     w.resa = resa;
     w.canaleResa = canale;
 }

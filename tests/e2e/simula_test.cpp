@@ -120,7 +120,7 @@ TEST_P(BadCount, IsToldWithStatusTwoAndNothingPlayed)
     const Esito esito = Esegui(GetParam().argomenti);
     EXPECT_EQ(esito.stato, 2);
     EXPECT_EQ(esito.uscita, "");
-    EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova 'torneo --help'\n");
+    EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova: torneo --help\n");
 }
 
 #define NON_VALIDO(testo) "numero di tornei non valido: '" testo "' (un numero da 0 a 4294967296)"

@@ -112,6 +112,25 @@ TEST(NotATerminal, SemifinalsReadMatchByMatch)
     }
 }
 
+// A UTF-8 byte-order mark that begins the input (Windows PowerShell 5.1
+// pipes one, older Notepad saves one) is skipped: the game is the one
+// played without it. Anywhere later it is input that is not a number, and
+// ends the game there.
+TEST(NotATerminal, AByteOrderMarkThatBeginsTheInputIsSkipped)
+{
+    const std::string marca = "\xEF\xBB\xBF";
+    const Esito senza = Esegui("--seed 7", "1 2 3 0\n");
+    const Esito con = Esegui("--seed 7", marca + "1 2 3 0\n");
+    EXPECT_EQ(con.stato, 0);
+    EXPECT_EQ(con.errori, "");
+    EXPECT_NE(con.uscita.find("VINCE il Torneo 'LA GRAN ROCCA' !"), std::string::npos) << con.uscita;
+    EXPECT_EQ(con.uscita, senza.uscita);
+    const Esito dopo = Esegui("--seed 7", "1 " + marca + "2 3 0\n");
+    EXPECT_EQ(dopo.stato, 0);
+    EXPECT_NE(dopo.uscita.find("vanno in SEMIFINALE"), std::string::npos) << dopo.uscita;
+    EXPECT_EQ(dopo.uscita.find("vanno in FINALE"), std::string::npos) << "played on past the mark";
+}
+
 TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
 {
     for (const std::string &come : {"TERM=dumb " + utf8 + programma, utf8 + programma + " --plain"}) {

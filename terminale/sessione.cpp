@@ -8,6 +8,7 @@
 // line. The backend (piattaforma.h) takes, waits, writes and gives back.
 #include "sessione.h"
 
+#include "citazione.h"
 #include "glifi.h"
 #include "griglia.h"
 #include "piattaforma.h"
@@ -313,6 +314,8 @@ void Messaggio(std::string_view testo, std::string_view poi)
         righe.append(poi).append("\n");
     ScriviConsole(Canale::errori, righe); // where standard error fails too, nothing is left to tell
 }
+
+std::string Cita(std::string_view testo) { return Citazione(testo, TestoInUtf8()); }
 
 bool ApriConsole(bool semplice)
 {

@@ -25,6 +25,9 @@ std::vector<std::string> ArgomentiProgramma(int argc, char **argv);
 // A line on standard error after the program's name, and `poi` on a line
 // of its own if given: the one way the program's messages go out.
 void Messaggio(std::string_view testo, std::string_view poi = {});
+// Text from outside the program (an argument, a seed) as a message echoes
+// it: quoted (Citazione) as this platform's text is read.
+std::string Cita(std::string_view testo);
 
 // The screen.
 //

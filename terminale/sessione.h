@@ -66,7 +66,8 @@ void ScartaIngresso(); // drops keys typed and not yet read
 // stop (AttendiFlusso). Plain text with `semplice`.
 void ApriFlusso(bool semplice);
 // Standard output is a terminal the session draws lines of cells on, at
-// least `colonne` wide; the cells show their colours, or only their glyphs.
+// least `colonne` wide as its window is now; the cells show their colours,
+// or only their glyphs.
 bool CelleFlusso(int colonne);
 bool ColoriFlusso();
 void ScriviFlusso(std::string_view testo);

@@ -108,6 +108,7 @@ Aspetto AspettoSchermo()
     const std::string misure = std::to_string(colonneSchermo) + "x" + std::to_string(righeSchermo);
     aspetto.troppoPiccolo = "serve un terminale di almeno " + misure + " (ora {ora})";
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
+    aspetto.troppoPiccoloMinimo = misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
     return aspetto;
 }

@@ -525,13 +525,9 @@ std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe)
     const std::string lunga = RigaMessaggio(aspetto, ConMisure(aspetto.troppoPiccolo, colonne, righe));
     // The longest of these that fits, saying how to quit if it can.
     const std::string breve = ConMisure(aspetto.troppoPiccoloBreve, colonne, righe);
-    std::string scelta;
-    for (const std::string &testo : {lunga + aspetto.comeUscire, breve + aspetto.comeUscire, breve}) {
-        scelta = testo;
-        if (static_cast<int>(scelta.size()) <= colonne)
-            break;
-    }
-    if (static_cast<int>(scelta.size()) > colonne)
-        scelta.resize(static_cast<std::size_t>(std::max(colonne, 0)));
-    return scelta;
+    const std::string minima = ConMisure(aspetto.troppoPiccoloMinimo, colonne, righe);
+    for (const std::string &testo : {lunga + aspetto.comeUscire, breve + aspetto.comeUscire, breve, minima})
+        if (static_cast<int>(testo.size()) <= colonne)
+            return testo;
+    return {};
 }

@@ -120,13 +120,15 @@ struct Aspetto {
     int attributoAllerta = -1; // a row with text in these colours is an alert, to a screen reader
     // Messages: the program's name, first on each; what a read and a write
     // that failed are called, before the system's reason; the line a
-    // console too small for the screen shows, in a long and a short form
-    // where "{ora}" stands for the size it has, and how to quit meanwhile.
+    // console too small for the screen shows, in a long, a short and a
+    // shortest form where "{ora}" stands for the size it has, and how to
+    // quit meanwhile.
     std::string nome;
     std::string erroreLettura;
     std::string erroreScrittura;
     std::string troppoPiccolo;
     std::string troppoPiccoloBreve;
+    std::string troppoPiccoloMinimo;
     std::string comeUscire;
 };
 
@@ -176,5 +178,5 @@ std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo);
 
 // What a console of `colonne` x `righe`, too small for the screen, shows:
 // the longest of the forms that fits its width, saying how to quit if it
-// can, cut if none does.
+// can; nothing if none does (cut, a size would read wrong).
 std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe);

@@ -596,16 +596,52 @@ bool AvviaSuonatore()
 
 } // namespace
 
+namespace {
+
+// An argument in UTF-8 as typed: a surrogate that pairs with none, which
+// UTF-16 lets a command line hold and UTF-8 has no character for, as its
+// own three bytes (a message echoes it as \uHHHH), never as U+FFFD.
+std::string ArgomentoInUtf8(std::wstring_view argomento)
+{
+    std::string utf8;
+    for (std::size_t n = 0; n < argomento.size(); ++n) {
+        char32_t valore = argomento[n];
+        if (valore >= 0xD800 && valore < 0xDC00 && n + 1 < argomento.size() && argomento[n + 1] >= 0xDC00 &&
+            argomento[n + 1] < 0xE000)
+            valore = 0x10000 + ((valore - 0xD800) << 10) + (argomento[++n] - 0xDC00);
+        if (valore < 0x80) {
+            utf8 += static_cast<char>(valore);
+        } else if (valore < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (valore >> 6));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        } else if (valore < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (valore >> 12));
+            utf8 += static_cast<char>(0x80 | ((valore >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (valore >> 18));
+            utf8 += static_cast<char>(0x80 | ((valore >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((valore >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+} // namespace
+
 std::vector<std::string> ArgomentiConsole(int, char **)
 {
     int numero = 0;
     wchar_t **argomenti = CommandLineToArgvW(GetCommandLineW(), &numero);
     std::vector<std::string> utf8;
     for (int n = 1; argomenti && n < numero; ++n)
-        utf8.push_back(Utf8(argomenti[n]));
+        utf8.push_back(ArgomentoInUtf8(argomenti[n]));
     LocalFree(argomenti);
     return utf8;
 }
+
+bool TestoInUtf8() { return true; }
 
 Postazione TrovaConsole()
 {

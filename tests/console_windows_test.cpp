@@ -843,7 +843,8 @@ TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
     }
 }
 
-// The program itself: an argument echoed as typed, whatever the code page;
+// The program itself: an argument echoed as typed, whatever the code page,
+// and quoted;
 // --help's write error in the system's words, as the game's.
 TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
 {
@@ -858,6 +859,14 @@ TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
     const Figlio argomento = Lancia(comando + L" citt\u00E0", L"", ingresso, uscita);
     EXPECT_EQ(argomento.stato, 2u);
     EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova: torneo --help\r\n");
+    // Quoted as the POSIX program quotes it, and a surrogate that pairs
+    // with none, which only UTF-16 can hold, by its value.
+    const Figlio citato = Lancia(comando + L" --seed=\x1B[?1049h\xD800\x202E"
+                                           L"7",
+                                 L"", ingresso, uscita);
+    EXPECT_EQ(citato.stato, 2u);
+    EXPECT_EQ(citato.errori.substr(0, citato.errori.find("\r\n")),
+              "torneo: seme non valido: '\\e[?1049h\\ud800\\u202e7' (un numero da 0 a 4294967295)");
 
     wchar_t cartella[MAX_PATH];
     wchar_t nome[MAX_PATH];

@@ -324,8 +324,12 @@ async ({ apri }) => {
     { query: '?seed=4294967296', sbagliato: '4294967296' },
     { query: '?seed=-1', sbagliato: '-1' },
     { query: '?seed=', sbagliato: '' },
-    // A NUL, which a command line cannot hold, shown as its picture.
-    { query: '?seed=7%00abc', sbagliato: '7\u2400abc' },
+    // A NUL, which a command line cannot hold, quoted as the command line
+    // quotes a control character; an escape sequence and a bidi override
+    // as the command line quotes them.
+    { query: '?seed=7%00abc', sbagliato: '7\x00abc', atteso: ComeLoDice('abc').replace("'abc'", "'7\\x00abc'") },
+    { query: '?seed=%1B%5B%3F1049h%1B%5B41m', sbagliato: '\x1b[?1049h\x1b[41m' },
+    { query: '?seed=%E2%80%AE7', sbagliato: '\u202e7' },
     { query: `?seed=${encodeURIComponent(markup)}`, sbagliato: markup },
     { query: `?seed=${'9'.repeat(40)}`, sbagliato: '9'.repeat(40) },
     { query: `?seed=${encodeURIComponent(dieciKB)}`, sbagliato: dieciKB },

@@ -67,6 +67,8 @@ Postazione TrovaConsole()
 
 std::vector<std::string> ArgomentiConsole(int, char **) { return {}; } // the page's come from its address
 
+bool TestoInUtf8() { return true; }
+
 bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the terminal to the screen
 
 bool PrendiConsole(Postazione &postazione)

@@ -110,6 +110,8 @@ Aspetto AspettoSchermo()
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
     aspetto.troppoPiccoloMinimo = misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
+    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si puo' usare: trattato come xterm";
+    aspetto.senzaSegnali = "nessuna pipe per i segnali ({motivo}): solo righe di testo";
     return aspetto;
 }
 

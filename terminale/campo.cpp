@@ -1,5 +1,6 @@
 #include "campo.h"
 
+#include "glifi.h"
 #include "griglia.h"
 #include "sessione.h"
 
@@ -233,10 +234,15 @@ Esito Scaduto(Campo &campo)
 std::string Visibile(const Campo &campo, int larghezza)
 {
     std::vector<char> caratteri;
-    for (char byte : campo.testo) {
-        const unsigned char valore = static_cast<unsigned char>(byte);
-        if (!Continuazione(valore))
-            caratteri.push_back(valore < 0x80 ? byte : '?');
+    const std::string &testo = campo.testo;
+    for (std::size_t n = 0; n < testo.size(); ++n) {
+        const unsigned char valore = static_cast<unsigned char>(testo[n]);
+        if (Continuazione(valore))
+            continue;
+        std::size_t fine = n + 1;
+        while (fine < testo.size() && Continuazione(static_cast<unsigned char>(testo[fine])))
+            ++fine;
+        caratteri.push_back(valore < 0x80 ? testo[n] : ByteDelCarattere(std::string_view(testo).substr(n, fine - n)));
     }
     const std::size_t quante = static_cast<std::size_t>(std::max(larghezza, 0));
     const std::size_t da = caratteri.size() > quante ? caratteri.size() - quante : 0;

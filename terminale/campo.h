@@ -42,7 +42,8 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
 // Tasto's cut sequences.
 Esito Scaduto(Campo &campo);
 // The `larghezza` cells the field shows: the line's last characters, those
-// above ASCII as '?', padded with blanks.
+// above ASCII as their glyph ('?' where the screen has none), padded with
+// blanks.
 std::string Visibile(const Campo &campo, int larghezza);
 
 // Draws the field with `campo` and leaves the cursor just after its text.

@@ -74,3 +74,11 @@ char16_t Unicode(char byte)
     const unsigned char valore = static_cast<unsigned char>(byte);
     return valore < 0x80 ? static_cast<char16_t>(valore) : unicode437[valore - 0x80u];
 }
+
+char ByteDelCarattere(std::string_view utf8)
+{
+    for (std::size_t n = 0; n < utf8437.size(); ++n)
+        if (utf8 == std::string_view(utf8437[n].byte, utf8437[n].lunghezza))
+            return static_cast<char>(0x80 + n);
+    return '?';
+}

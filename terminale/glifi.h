@@ -10,3 +10,6 @@
 std::string_view Glifo(char byte, bool utf8);
 // The Unicode character a byte stands for.
 char16_t Unicode(char byte);
+// The byte whose glyph is the character `utf8` (one character in UTF-8);
+// '?' where code page 437 has none.
+char ByteDelCarattere(std::string_view utf8);

@@ -25,11 +25,13 @@ enum class Canale { uscita, errori, progresso };
 
 // What the console is, as its backend found it, and what taking it gave.
 struct Postazione {
-    unsigned long erroreUscita = 0; // no output to write to: why
-    bool senzaIngresso = false;     // no input to be had
-    bool schermo = false;           // output is a terminal or a console: its tones and pauses take their time
-    bool schermoErrori = false;     // standard error is a terminal or a console
-    bool tastiera = false;          // input is its keyboard, read key by key
+    unsigned long erroreUscita = 0;  // no output to write to: why
+    bool senzaIngresso = false;      // no input to be had
+    bool schermo = false;            // output is a terminal or a console: its tones and pauses take their time
+    bool schermoErrori = false;      // standard error is a terminal or a console
+    bool tastiera = false;           // input is its keyboard, read key by key
+    bool voceRifiutata = false;      // the terminal's entry cannot be used: spoken to in the xterm dialect
+    unsigned long erroreSegnali = 0; // no pipe for the signals: why (plain lines then, nothing taken)
 
     // Set when taken.
     Modo modo = Modo::righe;

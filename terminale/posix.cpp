@@ -9,6 +9,7 @@
 #include "piattaforma.h"
 #include "terminfo.h"
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -30,16 +32,22 @@ struct Posix {
     bool terminaleIngresso = false; // ... in our input mode
     termios impostazioni{};         // the input terminal's settings as found
     int autoPipe[2] = {-1, -1};     // signal handlers write the signal's number here
-    // What gives the terminal back (its own colours, a visible cursor, the
-    // alternate screen left; a progress line blanked), and where it goes,
-    // prepared so that a signal handler only writes it.
-    char resa[128] = "";
-    std::size_t lunghezzaResa = 0;
+    // What gives the terminal back (its own colours, its meta key, a
+    // visible cursor, the alternate screen left; a progress line blanked),
+    // and where it goes, prepared so that a signal handler only writes it.
+    // As long as the entry's strings make it (CapacitaDi bounds them).
+    std::string resa;
     int descrittoreResa = STDOUT_FILENO;
     bool resaFatta = false;
 };
 
 Posix posix;
+
+// Held while the give-back is changed or written: a handler on another
+// thread (--simula's) waits the moment a change takes; one on this thread
+// cannot come meanwhile (PreparaResa blocks the signals). Lock-free, so
+// async-signal-safe.
+std::atomic_flag resaOccupata = ATOMIC_FLAG_INIT;
 
 // Whether the program is in its terminal's foreground. In the background
 // (stopped and then killed, continued with bg, started with &) the terminal
@@ -60,10 +68,13 @@ void Resa()
 {
     if (!InPrimoPiano())
         return;
-    if (posix.lunghezzaResa > 0) {
-        ssize_t scritti = write(posix.descrittoreResa, posix.resa, posix.lunghezzaResa);
+    while (resaOccupata.test_and_set(std::memory_order_acquire)) {
+    }
+    if (!posix.resa.empty()) {
+        ssize_t scritti = write(posix.descrittoreResa, posix.resa.data(), posix.resa.size());
         (void)scritti;
     }
+    resaOccupata.clear(std::memory_order_release);
     if (posix.terminaleIngresso)
         tcsetattr(STDIN_FILENO, TCSANOW, &posix.impostazioni);
 }
@@ -230,14 +241,22 @@ void Segnali(Attesa &attesa)
     }
 }
 
-void ApriPipe()
+// The pipe the signal handlers write to; false, with why in `errore`, when
+// there are no descriptors for it (ulimit -n).
+bool ApriPipe(unsigned long &errore)
 {
-    if (posix.autoPipe[0] >= 0 || pipe(posix.autoPipe) != 0)
-        return;
+    if (posix.autoPipe[0] >= 0)
+        return true;
+    if (pipe(posix.autoPipe) != 0) {
+        errore = static_cast<unsigned long>(errno);
+        posix.autoPipe[0] = posix.autoPipe[1] = -1;
+        return false;
+    }
     for (int estremo : posix.autoPipe) {
         fcntl(estremo, F_SETFL, fcntl(estremo, F_GETFL) | O_NONBLOCK);
         fcntl(estremo, F_SETFD, FD_CLOEXEC);
     }
+    return true;
 }
 
 // The dialect of the terminal that TERM names, as its entry declares it;
@@ -249,6 +268,7 @@ bool LeggiVoce(Postazione &postazione)
     postazione.dialetto = terminfo.dialetto;
     postazione.dialetto.utf8 = utf8;
     postazione.tasti = terminfo.tasti;
+    postazione.voceRifiutata = terminfo.rifiutata;
     return terminfo.indirizzabile;
 }
 
@@ -298,12 +318,15 @@ bool PrendiConsole(Postazione &postazione)
 {
     if (!LeggiVoce(postazione))
         return false; // no cursor addressing: plain lines
+    // Without the pipe a stop would leave the screen on the shell's: plain
+    // lines, nothing taken.
+    if (!ApriPipe(postazione.erroreSegnali))
+        return false;
     postazione.modo = Modo::sequenze;
     postazione.campanello = true;
     posix.terminale = STDOUT_FILENO;
     posix.schermo = true;
     posix.terminaleIngresso = postazione.tastiera;
-    ApriPipe();
     // The handlers first, so that no signal finds the terminal taken
     // without them.
     IntercettaSegnali(false);
@@ -316,17 +339,22 @@ void PrendiFlusso(Postazione &postazione)
     if (postazione.schermo || postazione.schermoErrori)
         LeggiVoce(postazione);
     posix.terminale = postazione.schermoErrori ? STDERR_FILENO : postazione.schermo ? STDOUT_FILENO : -1;
-    ApriPipe();
+    ApriPipe(postazione.erroreSegnali); // without it, plain text (the session)
     IntercettaSegnali(true);
 }
 
 void PreparaResa(Canale canale, std::string_view resa)
 {
-    // Never half a sequence: what does not fit is left out whole.
-    posix.lunghezzaResa = 0;
+    sigset_t tutti;
+    sigset_t prima;
+    sigfillset(&tutti);
+    pthread_sigmask(SIG_BLOCK, &tutti, &prima);
+    while (resaOccupata.test_and_set(std::memory_order_acquire)) {
+    }
+    posix.resa.assign(resa);
     posix.descrittoreResa = Descrittore(canale);
-    if (resa.size() <= sizeof posix.resa)
-        posix.lunghezzaResa = resa.copy(posix.resa, sizeof posix.resa);
+    resaOccupata.clear(std::memory_order_release);
+    pthread_sigmask(SIG_SETMASK, &prima, nullptr);
 }
 
 unsigned long RendiConsole(std::string_view ultimo)
@@ -338,10 +366,10 @@ unsigned long RendiConsole(std::string_view ultimo)
         return 0;
     std::string testo(ultimo);
     if (rendi && posix.descrittoreResa == STDOUT_FILENO)
-        testo.append(posix.resa, posix.lunghezzaResa);
+        testo += posix.resa;
     unsigned long errore = ScriviConsole(Canale::uscita, testo);
-    if (rendi && posix.descrittoreResa != STDOUT_FILENO && posix.lunghezzaResa > 0 && errore == 0)
-        errore = ScriviConsole(Canale::errori, std::string_view(posix.resa, posix.lunghezzaResa));
+    if (rendi && posix.descrittoreResa != STDOUT_FILENO && !posix.resa.empty() && errore == 0)
+        errore = ScriviConsole(Canale::errori, posix.resa);
     if (rendi && posix.terminaleIngresso)
         tcsetattr(STDIN_FILENO, TCSANOW, &posix.impostazioni);
     return errore;

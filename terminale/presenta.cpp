@@ -208,13 +208,13 @@ std::string_view Mossa(const Dialetto &dialetto, int r, int c)
     const std::size_t cella = static_cast<std::size_t>(r * colonneSchermo + c);
     if (dialetto.doveMossa.empty())
         dialetto.doveMossa.resize(righeSchermo * colonneSchermo);
-    std::uint32_t &dove = dialetto.doveMossa[cella];
+    std::uint64_t &dove = dialetto.doveMossa[cella];
     if (dove == 0) {
         const std::string mossa = dialetto.formattaVai ? dialetto.formattaVai(r, c) : std::string();
-        dove = static_cast<std::uint32_t>(dialetto.mosse.size() << 8 | (mossa.size() + 1));
+        dove = static_cast<std::uint64_t>(dialetto.mosse.size()) << 32 | (mossa.size() + 1);
         dialetto.mosse += mossa;
     }
-    return std::string_view(dialetto.mosse).substr(dove >> 8, (dove & 0xFF) - 1);
+    return std::string_view(dialetto.mosse).substr(dove >> 32, (dove & 0xFFFFFFFF) - 1);
 }
 
 namespace {
@@ -311,9 +311,11 @@ Dialetto DialettoXterm256()
     return dialetto;
 }
 
+std::string Presa(const Dialetto &dialetto) { return dialetto.schermoAlternativo + dialetto.metaSpento; }
+
 std::string Restituzione(const Dialetto &dialetto)
 {
-    std::string testo = dialetto.predefiniti;
+    std::string testo = dialetto.predefiniti + dialetto.metaAcceso;
     if (dialetto.cursoreNascondibile)
         testo += dialetto.mostraCursore;
     // Without an alternate screen, the screen cleared for the shell.
@@ -345,13 +347,17 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &diale
         Colori(mostrato, uscita, pulizia, dialetto, aspetto);
         uscita += dialetto.pulisci;
         const bool pulitaComeVoluta = dialetto.cancellaAColori && Stile(pulizia, dialetto, aspetto) != inversi;
+        // A terminal that cannot clear shows what it showed, the cursor
+        // where it was: every cell is sent.
+        const bool pulita = !dialetto.pulisci.empty();
         std::fill(&mostrato.celle[0][0], &mostrato.celle[0][0] + righeSchermo * colonneSchermo,
-                  Cella{' ', pulitaComeVoluta ? pulizia : predefiniti});
+                  pulita ? Cella{' ', pulitaComeVoluta ? pulizia : predefiniti} : Cella{'\0', predefiniti});
         // Rows not written to since the model's clear are what the terminal now shows.
         for (int r = 0; r < righeSchermo; ++r)
-            mostrato.vistaRiga[r] =
-                pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia ? voluta.scritturaPulizia : 0;
-        mostrato.rigaCursore = mostrato.colonnaCursore = 0;
+            mostrato.vistaRiga[r] = pulita && pulitaComeVoluta && voluta.scrittaRiga[r] == voluta.scritturaPulizia
+                                        ? voluta.scritturaPulizia
+                                        : 0;
+        mostrato.rigaCursore = mostrato.colonnaCursore = pulita ? 0 : -1;
         mostrato.noto = true;
         mostrato.pulizie = voluta.pulizie;
     }

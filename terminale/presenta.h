@@ -65,6 +65,8 @@ struct Dialetto {
     std::string campanello = "\a";                  // "bel"
     std::string schermoAlternativo = "\x1b[?1049h"; // "smcup"; empty: none
     std::string schermoNormale = "\x1b[?1049l";     // "rmcup"
+    std::string metaSpento;                         // Alt+key as Escape, key ("rmm", xterm's 1036); empty: none
+    std::string metaAcceso;                         // ... the eighth bit back ("smm", 1036 as it was)
     std::string aCapo = "\r";                       // to the first column ("cr")
     std::string cancellaSotto = "\x1b[J";           // blank from the cursor to the end of the screen ("ed")
     // Formats the move to row r, column c ("cup"); an empty string: the
@@ -81,10 +83,10 @@ struct Dialetto {
     std::array<std::string, 16> sfondo = ColoriXterm(40);
 
     // The moves formatted so far, one after another, and where each cell's
-    // is among them (by r * colonneSchermo + c: its start << 8 | its length
+    // is among them (by r * colonneSchermo + c: its start << 32 | its length
     // + 1; 0 not yet formatted).
     mutable std::string mosse;
-    mutable std::vector<std::uint32_t> doveMossa;
+    mutable std::vector<std::uint64_t> doveMossa;
 };
 
 // The move to row r, column c, formatted the first time it is asked for.
@@ -130,6 +132,11 @@ struct Aspetto {
     std::string troppoPiccoloBreve;
     std::string troppoPiccoloMinimo;
     std::string comeUscire;
+    // What taking the console could not have: the terminal's entry, which
+    // cannot be used; a pipe for the signals, where "{motivo}" stands for
+    // the system's reason.
+    std::string voceInutilizzabile;
+    std::string senzaSegnali;
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
@@ -151,9 +158,12 @@ void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 // The prompt's row, as a line.
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto);
 
-// What gives the terminal back after the program: its own colours, the
-// cursor shown, the alternate screen left, or without one the screen
-// cleared in its own colours, the cursor home.
+// What takes the terminal, with the first update and again after a stop:
+// the alternate screen, and Alt with a key sent as Escape and the key.
+std::string Presa(const Dialetto &dialetto);
+// What gives the terminal back after the program: its own colours, its
+// meta key as found, the cursor shown, the alternate screen left, or
+// without one the screen cleared in its own colours, the cursor home.
 std::string Restituzione(const Dialetto &dialetto);
 
 // Forgets what the terminal shows: the next update starts from a clear.

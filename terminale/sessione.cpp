@@ -248,7 +248,7 @@ void Eventi(const Attesa &attesa)
         Fallisci(s.aspetto.erroreLettura, attesa.errore);
     if (attesa.ripresa) {
         if (s.modo == Modo::sequenze)
-            s.daScrivere += s.postazione.dialetto.schermoAlternativo;
+            s.daScrivere += Presa(s.postazione.dialetto);
         Ridisegna();
     } else if (attesa.ridimensionata || s.postazione.guardaFinestra) {
         NuoveMisure();
@@ -299,6 +299,26 @@ void Apri(const Postazione &postazione)
     s.daScrivere.reserve(16384);
 }
 
+// What taking the console could not have, told once in a run: an entry
+// that cannot be used, no pipe for the signals.
+void Avvisi(const Postazione &postazione)
+{
+    static bool voceDetta = false;
+    static bool segnaliDetti = false;
+    if (postazione.voceRifiutata && !voceDetta) {
+        voceDetta = true;
+        Messaggio(sessione.aspetto.voceInutilizzabile);
+    }
+    if (postazione.erroreSegnali != 0 && !segnaliDetti) {
+        segnaliDetti = true;
+        std::string testo = sessione.aspetto.senzaSegnali;
+        const std::size_t dove = testo.find("{motivo}");
+        if (dove != std::string::npos)
+            testo.replace(dove, 8, MotivoConsole(postazione.erroreSegnali));
+        Messaggio(testo);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ArgomentiProgramma(int argc, char **argv) { return ArgomentiConsole(argc, argv); }
@@ -333,6 +353,7 @@ bool ApriConsole(bool semplice)
     if (semplice || !postazione.schermo || !postazione.tastiera || TerminaleMuto())
         return true;
     const bool presa = PrendiConsole(postazione);
+    Avvisi(postazione);
     if (postazione.erroreUscita != 0)
         Fallisci(sessione.aspetto.erroreScrittura, postazione.erroreUscita);
     if (!presa)
@@ -342,7 +363,7 @@ bool ApriConsole(bool semplice)
     Apri(postazione);
     PreparaLaResa();
     if (sessione.modo == Modo::sequenze)
-        sessione.daScrivere += postazione.dialetto.schermoAlternativo; // with the first update
+        sessione.daScrivere += Presa(postazione.dialetto); // with the first update
     if (!AbbastanzaGrande()) {
         ChiediDiCrescere(); // the resize, if it comes, repaints
         Ridisegna();
@@ -432,11 +453,14 @@ void ApriFlusso(bool semplice)
     if (postazione.erroreUscita != 0)
         Fallisci(sessione.aspetto.erroreScrittura, postazione.erroreUscita);
     PrendiFlusso(postazione);
+    Avvisi(postazione);
     if (SenzaColori())
         postazione.dialetto.colori = 0;
     Apri(postazione);
     Sessione &s = sessione;
-    const bool testo = semplice || TerminaleMuto();
+    // Without the signals' pipe a stop or Ctrl-C would find a progress
+    // line or colours on the terminal: plain text.
+    const bool testo = semplice || TerminaleMuto() || postazione.erroreSegnali != 0;
     int righe = 0;
     s.celle = !testo && postazione.schermo && Misura(Canale::uscita, s.colonneUscita, righe);
     s.progresso = !testo && postazione.schermoErrori && Misura(Canale::errori, s.colonneErrori, righe);

@@ -3,6 +3,8 @@
 #include <term.h>
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,53 @@ std::string SenzaRitardi(std::string testo)
         testo.erase(inizio, fine - inizio + 1);
     }
     return testo;
+}
+
+// Whether `formato` can be formatted with `numeri` numbers: it takes no
+// text parameter (%s, %l: tparm would read a number as a pointer) and no
+// parameter past those it is given.
+bool FormatoDiNumeri(std::string_view formato, int numeri)
+{
+    for (std::size_t n = 0; n + 1 < formato.size(); ++n) {
+        if (formato[n] != '%')
+            continue;
+        const char operazione = formato[++n];
+        if (operazione == 'p') {
+            const char parametro = n + 1 < formato.size() ? formato[++n] : '\0';
+            if (parametro < '1' || parametro > '0' + numeri)
+                return false;
+        } else if (operazione == 'P' || operazione == 'g') {
+            ++n; // a variable's name
+        } else if (operazione == '\'') {
+            n += 2; // a character constant and its closing quote
+        } else if (operazione == '{') {
+            n = std::min(formato.find('}', n), formato.size());
+        } else if (operazione == 'l' || operazione == 's') {
+            return false;
+        } else if (operazione == ':' || operazione == '#' || operazione == ' ' || operazione == '.' ||
+                   (operazione >= '0' && operazione <= '9')) {
+            // printf's flags, width and precision, then the conversion.
+            n = formato.find_first_not_of(":-+# .0123456789", n);
+            if (n == std::string_view::npos || formato[n] == 's')
+                return false;
+        }
+    }
+    return true;
+}
+
+// Whether the program can use the entry loaded: every string it takes is
+// no longer than it holds, and those it formats take its numbers alone.
+bool Utilizzabile()
+{
+    for (const char *nome : {"sgr0", "bold", "rev", "civis", "cnorm", "clear", "bel", "smcup", "rmcup", "cr", "ed",
+                             "cuf1", "rmm", "smm", "cup", "cuf", "ech", "setaf", "setab"})
+        if (Stringa(nome).size() > lunghezzaMassimaVoce)
+            return false;
+    for (const auto &[nome, numeri] :
+         {std::pair{"cup", 2}, std::pair{"cuf", 1}, std::pair{"ech", 1}, std::pair{"setaf", 1}, std::pair{"setab", 1}})
+        if (!FormatoDiNumeri(Stringa(nome), numeri))
+            return false;
+    return true;
 }
 
 std::string Formatta(const std::string &capacita) { return SenzaRitardi(capacita); }
@@ -88,6 +137,21 @@ void Sequenze(Dialetto &dialetto)
     dialetto.schermoNormale = Formatta(Stringa("rmcup"));
     if (dialetto.schermoAlternativo.empty() || dialetto.schermoNormale.empty())
         dialetto.schermoAlternativo = dialetto.schermoNormale = "";
+    // Alt with a key as Escape and the key, where the entry can switch its
+    // meta key's eighth bit off ("rmm"), and back on for the shell ("smm").
+    // With the eighth bit off xterm and mlterm send the key alone (Alt+1 a
+    // 1), unless their mode 1036 (metaSendsEscape) is on: set too, where
+    // the entry takes xterm's private modes ("XT"), and put back as it was
+    // (XTSAVE, XTRESTORE). Without that, the eighth bit stays, and such a
+    // character is typed text.
+    if (tigetflag("km") > 0 && tigetflag("XT") > 0) {
+        const std::string spento = Formatta(Stringa("rmm"));
+        const std::string acceso = Formatta(Stringa("smm"));
+        if (!spento.empty() && !acceso.empty()) {
+            dialetto.metaSpento = spento + "\x1b[?1036s\x1b[?1036h";
+            dialetto.metaAcceso = "\x1b[?1036r" + acceso;
+        }
+    }
     const std::string aCapo = Formatta(Stringa("cr"));
     dialetto.aCapo = aCapo.empty() ? "\r" : aCapo;
     dialetto.cancellaSotto = Formatta(Stringa("ed"));
@@ -142,6 +206,11 @@ Capacita CapacitaDi(const char *term)
         return capacita;
     }
     TERMINAL *voce = cur_term;
+    if (!Utilizzabile()) {
+        del_curterm(voce);
+        capacita.rifiutata = true;
+        return capacita;
+    }
     capacita.indirizzabile = !Stringa("cup").empty();
     capacita.dialetto.cancellaAColori = tigetflag("bce") > 0;
     capacita.dialetto.aCapoSubito = tigetflag("am") > 0 && tigetflag("xenl") <= 0;

@@ -244,6 +244,16 @@ TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
     EXPECT_EQ(memoria::FuoriCornice(), 0);
 }
 
+// A character above ASCII shows as itself where the screen has its glyph
+// (an Alt+1 that xterm sent as "±"), as '?' where it has none.
+TEST(Field, CharactersAboveAsciiShowAsTheirGlyphs)
+{
+    Campo campo;
+    campo.testo = "1\xC2\xB1\xC3\xA8\xE2\x82\xAC\xE2\x96\x88";
+    EXPECT_EQ(Visibile(campo, 7), "1\xF1\x8A?\xDB  ") << "1 \u00b1 \u00e8 \u20ac \u2588";
+    EXPECT_EQ(Visibile(campo, 2), "?\xDB");
+}
+
 TEST_F(Prova, CursorFollowsTheTextInTheField)
 {
     memoria::tastiera = true;

@@ -12,10 +12,12 @@
 #include "tests/partita_a_caso.h"
 #include "tests/schermo_memoria.h"
 #include "tests/voce_dichiarata.h"
+#include "tests/voci_compilate.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -26,14 +28,19 @@ namespace {
 
 // A random game of seed `seme` presented to `dialetto` at every update,
 // each update handed to `aggiornato` too; then the terminal given back.
+// Where `dimentica` says so before an update, what the terminal shows is
+// forgotten first, as after Ctrl-L.
 std::string Partita(unsigned seme, const Dialetto &dialetto,
-                    const std::function<void(const std::string &, bool)> &aggiornato = nullptr)
+                    const std::function<void(const std::string &, bool)> &aggiornato = nullptr,
+                    const std::function<bool()> &dimentica = nullptr)
 {
     PartitaACaso(seme);
     Mostrato mostrato;
     const Aspetto aspetto = AspettoSchermo();
     std::string tutto;
     const auto aggiorna = [&](bool cursore) {
+        if (dimentica && dimentica())
+            Dimentica(mostrato);
         std::string bytes;
         Presenta(griglia, cursore, dialetto, aspetto, mostrato, bytes);
         tutto += bytes;
@@ -98,6 +105,17 @@ void SoloDichiarate(const std::string &bytes, const Dichiarate &dichiarate, bool
     }
 }
 
+// What the entry declares, and where it takes xterm's private modes
+// ("XT") the mode that makes its meta key send Escape (1036, saved, set
+// and put back: see CapacitaDi).
+Dichiarate DichiarateConXt(const char *term)
+{
+    Dichiarate dichiarate = DichiarateDa(term);
+    if (CapacitaDi(term).dialetto.finestraXterm)
+        dichiarate.sequenze.insert({"\x1b[?1036s", "\x1b[?1036h", "\x1b[?1036r"});
+    return dichiarate;
+}
+
 struct Voce {
     const char *term;
     bool emulabile; // libvterm reads its sequences as the terminal does, with colours
@@ -113,7 +131,7 @@ TEST(TerminalEntries, AGameSendsOnlyWhatTheEntryDeclaresAndShowsTheModel)
         SCOPED_TRACE(voce.term);
         Capacita capacita = CapacitaDi(voce.term);
         capacita.dialetto.utf8 = true;
-        const Dichiarate dichiarate = DichiarateDa(voce.term);
+        const Dichiarate dichiarate = DichiarateConXt(voce.term);
         ASSERT_FALSE(dichiarate.sequenze.empty()) << "no entry";
         Emulatore emulatore;
         int aggiornamenti = 0;
@@ -153,7 +171,7 @@ TEST(TerminalEntries, DirectColourEntriesShowTheVgaPalette)
         Capacita capacita = CapacitaDi(voce.c_str());
         capacita.dialetto.utf8 = true;
         EXPECT_EQ(capacita.dialetto.colori, 16);
-        const Dichiarate dichiarate = DichiarateDa(voce.c_str());
+        const Dichiarate dichiarate = DichiarateConXt(voce.c_str());
         Emulatore emulatore;
         const std::string bytes = Partita(11, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
             if (::testing::Test::HasFailure())
@@ -192,7 +210,7 @@ TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
         std::string bytes;
         for (const std::vector<Cella> &fila : quadro)
             PresentaLinea(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
-        const Dichiarate dichiarate = DichiarateDa(voce);
+        const Dichiarate dichiarate = DichiarateConXt(voce);
         SoloDichiarate(bytes, dichiarate, true);
         // Replayed, each cell shows its glyph in its attribute's colours.
         std::string letto;
@@ -258,6 +276,129 @@ TEST(TerminalEntries, ColoursAreTheEntrys)
     }
     const Capacita rxvt = CapacitaDi("rxvt-unicode-256color");
     EXPECT_EQ(rxvt.dialetto.primoPiano[9], "\x1b[38;5;9m") << "its entry's own form";
+}
+
+// Points TERMINFO at the test's entries while it lives.
+struct ConVociDiProva {
+    ConVociDiProva() { setenv("TERMINFO", voci.cartella.c_str(), 1); }
+    ~ConVociDiProva() { unsetenv("TERMINFO"); }
+    const VociCompilate voci{VociDiProva()};
+};
+
+TEST(TerminalEntries, AnEntryThatCannotBeUsedIsAnUnknownTerm)
+{
+    const ConVociDiProva voci;
+    const Dialetto xterm;
+    for (const char *term : {"prova-s-setaf", "prova-s-cup", "prova-s-printf", "prova-l", "prova-p3", "prova-lunga"}) {
+        SCOPED_TRACE(term);
+        const Capacita capacita = CapacitaDi(term);
+        EXPECT_TRUE(capacita.rifiutata);
+        EXPECT_TRUE(capacita.indirizzabile);
+        EXPECT_EQ(capacita.dialetto.primoPiano, xterm.primoPiano);
+        EXPECT_EQ(capacita.dialetto.predefiniti, xterm.predefiniti);
+        EXPECT_EQ(Mossa(capacita.dialetto, 3, 7), Mossa(xterm, 3, 7));
+    }
+    EXPECT_FALSE(CapacitaDi("prova-base").rifiutata);
+    EXPECT_FALSE(CapacitaDi("xterm-256color").rifiutata);
+    EXPECT_FALSE(CapacitaDi("no-such-terminal").rifiutata) << "not found is no refusal";
+}
+
+TEST(TerminalEntries, RareEntriesShowTheGameOnWhateverWasOnTheTerminal)
+{
+    const ConVociDiProva voci;
+    for (const char *term :
+         {"prova-base", "prova-costanti", "prova-mossa", "prova-resa", "prova-sgr0", "prova-senza-clear"}) {
+        SCOPED_TRACE(term);
+        Capacita capacita = CapacitaDi(term);
+        ASSERT_FALSE(capacita.rifiutata);
+        capacita.dialetto.utf8 = true;
+        Emulatore emulatore;
+        // Another program's screen: every cell written, in colours, the cursor anywhere.
+        const auto scarabocchia = [&emulatore] {
+            std::string altro;
+            for (int r = 1; r <= righeSchermo; ++r)
+                altro += "\x1b[" + std::to_string(r) + "H\x1b[45m" + std::string(colonneSchermo - 1, 'X');
+            emulatore.Ricevi(altro + "\x1b[13;40H");
+        };
+        scarabocchia();
+        int aggiornamenti = 0;
+        const std::string bytes = Partita(
+            11, capacita.dialetto,
+            [&](const std::string &aggiornamento, bool cursore) {
+                if (::testing::Test::HasFailure())
+                    return;
+                emulatore.Ricevi(aggiornamento);
+                EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, capacita.dialetto, cursore))
+                    << "after update " << aggiornamenti;
+            },
+            [&] {
+                if (++aggiornamenti % 7 != 0)
+                    return false;
+                scarabocchia();
+                return true;
+            });
+        SoloDichiarate(bytes, DichiarateConXt(term));
+    }
+    // Each give-back whole, however long.
+    const Capacita resa = CapacitaDi("prova-resa");
+    EXPECT_GT(resa.dialetto.schermoNormale.size(), 128u);
+    EXPECT_NE(Restituzione(resa.dialetto).find(resa.dialetto.schermoNormale), std::string::npos);
+    EXPECT_GT(Mossa(CapacitaDi("prova-mossa").dialetto, 26, 79).size(), 255u);
+}
+
+// Alt with a key: where the entry switches the meta key's eighth bit and
+// takes xterm's private modes, taking the terminal switches it off and
+// Escape on (xterm's mode 1036, saved), and every give-back puts both
+// back.
+TEST(TerminalEntries, TheMetaKeySendsEscapeWhereTheEntrySwitchesIt)
+{
+    struct Caso {
+        const char *term;
+        bool commuta;
+    };
+    for (const Caso &caso : {Caso{"xterm", true}, Caso{"xterm-256color", true}, Caso{"mlterm", true},
+                             Caso{"st-256color", false}, Caso{"rxvt-unicode-256color", false},
+                             Caso{"xterm-kitty", false}, Caso{"linux", false}, Caso{"no-such-terminal", false}}) {
+        SCOPED_TRACE(caso.term);
+        const Dialetto dialetto = CapacitaDi(caso.term).dialetto;
+        const std::string presa = Presa(dialetto);
+        const std::string resa = Restituzione(dialetto);
+        EXPECT_EQ(presa.find("\x1b[?1034l\x1b[?1036s\x1b[?1036h") != std::string::npos, caso.commuta)
+            << Leggibile(presa);
+        EXPECT_EQ(resa.find("\x1b[?1036r\x1b[?1034h") != std::string::npos, caso.commuta) << Leggibile(resa);
+        EXPECT_EQ(presa.find(dialetto.schermoAlternativo), 0u);
+    }
+}
+
+// An 8-colour entry (xterm, the Linux console, mlterm) shows every cell in
+// the model's colours folded to its eight: a bright background as its
+// normal colour, a bright foreground as its normal colour in bold. The
+// judge takes eight from the entry, not from what the program made of it.
+TEST(TerminalEntries, EightColourEntriesShowTheirEightColours)
+{
+    for (const char *term : {"xterm", "linux", "mlterm"}) {
+        SCOPED_TRACE(term);
+        Capacita capacita = CapacitaDi(term);
+        capacita.dialetto.utf8 = true;
+        Dialetto otto = capacita.dialetto;
+        otto.colori = 8;
+        otto.rgb = false;
+        Emulatore emulatore;
+        int aggiornamenti = 0;
+        Partita(7, capacita.dialetto, [&](const std::string &aggiornamento, bool cursore) {
+            ++aggiornamenti;
+            if (::testing::Test::HasFailure())
+                return;
+            emulatore.Ricevi(aggiornamento);
+            for (int r = 0; r < righeSchermo; ++r)
+                for (int c = 0; c < colonneSchermo; ++c) {
+                    const int sfondo = emulatore.Leggi(r, c).sfondo;
+                    ASSERT_TRUE(sfondo >= 0 && sfondo < 8)
+                        << "(" << r << ", " << c << ") on " << sfondo << " after update " << aggiornamenti;
+                }
+            EXPECT_TRUE(MostraLaGriglia(emulatore, griglia, otto, cursore)) << "after update " << aggiornamenti;
+        });
+    }
 }
 
 // Where the cursor is after each byte a terminal that wraps at once is sent

@@ -1,9 +1,11 @@
 // Each terminal is spoken to as its terminfo entry says: the POSIX
 // program's alone, since the Windows program writes to a console.
 #include "tests/e2e/comune.h"
+#include "tests/voci_compilate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -160,6 +162,125 @@ TEST(PosixTerminalEntry, WithoutAnAlternateScreenEveryWayOutClearsTheScreen)
             for (const reale::Cella &cella : riga)
                 EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours";
     }
+}
+
+// The tests' own entries (tests/voci_compilate.h), compiled once, and
+// the environment that names one of them.
+std::string VoceDiProva(const std::string &term)
+{
+    static const VociCompilate voci(VociDiProva());
+    return "TERMINFO=" + voci.cartella + " TERM=" + term + " ";
+}
+
+// An entry the program cannot use is an unknown TERM: the game plays in
+// the xterm dialect, and standard error tells it once in each run, for
+// --help too (whose message goes to the terminal when only standard error
+// is one).
+TEST(PosixTerminalEntry, AnEntryThatCannotBeUsedIsToldOnceAndTheGamePlays)
+{
+    const std::string avviso = "torneo: la voce terminfo di TERM non si puo' usare";
+    for (const char *term : {"prova-s-setaf", "prova-s-cup", "prova-lunga"}) {
+        SCOPED_TRACE(term);
+        const std::string ambiente = VoceDiProva(term) + utf8;
+        Terminale terminale(stampaPrima + ambiente + eseguibile + " --help > /dev/null; " + ambiente + programma, 80,
+                            27, "printf dopo");
+        ControllaSchermo(Avvia(terminale), SchermataAttesa());
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+        ControllaRestituzione(terminale);
+        const std::vector<std::string> righe = Righe(terminale.Leggi());
+        ASSERT_GE(righe.size(), 4u);
+        EXPECT_EQ(righe[1].substr(0, avviso.size()), avviso) << "--help's";
+        EXPECT_EQ(righe[2].substr(0, avviso.size()), avviso) << "the game's";
+        EXPECT_EQ(righe[3], "dopo");
+    }
+}
+
+// Entries whose give-back is longer than 128 bytes (its rmcup, its sgr0)
+// or whose moves are longer than 255: the screen is right, and every way
+// out gives the terminal back whole.
+TEST(PosixTerminalEntry, LongStringsShowTheScreenAndGiveTheTerminalBack)
+{
+    for (const char *term : {"prova-resa", "prova-sgr0", "prova-mossa"})
+        for (const char *uscita : {"0", "C-c", "SIGTERM"}) {
+            SCOPED_TRACE(std::string(term) + ", " + uscita);
+            Terminale terminale(stampaPrima + VoceDiProva(term) + utf8 + programma, 80, 27, "printf dopo");
+            ControllaSchermo(Avvia(terminale), SchermataAttesa());
+            if (std::string(uscita) == "0") {
+                terminale.Scrivi("0");
+                terminale.Tasto("Enter");
+            } else if (std::string(uscita) == "C-c") {
+                terminale.Tasto("C-c");
+            } else {
+                kill(terminale.PidProgramma(), SIGTERM);
+            }
+            terminale.Uscita();
+            ControllaRestituzione(terminale);
+        }
+}
+
+// Where the entry switches the meta key (xterm's does), the program takes
+// Alt as Escape and a key from the start, and every way out gives the
+// terminal its eighth bit back, a signal's too.
+TEST(PosixTerminalEntry, TheMetaKeySendsEscapeWhileTheProgramRuns)
+{
+    for (const char *uscita : {"0", "SIGTERM"}) {
+        SCOPED_TRACE(uscita);
+        Terminale terminale("TERM=xterm " + utf8 + programma, 80, 27, ":", true);
+        Avvia(terminale);
+        if (std::string(uscita) == "0") {
+            terminale.Scrivi("0");
+            terminale.Tasto("Enter");
+        } else {
+            kill(terminale.PidProgramma(), SIGTERM);
+        }
+        terminale.Uscita();
+        const std::string ricevuto = terminale.Ricevuto();
+        const std::size_t spento = ricevuto.find("\x1b[?1034l\x1b[?1036s\x1b[?1036h");
+        ASSERT_NE(spento, std::string::npos);
+        EXPECT_LT(spento, ricevuto.find("Scegli:")) << "before the first screen";
+        const std::size_t acceso = ricevuto.rfind("\x1b[?1036r\x1b[?1034h");
+        ASSERT_NE(acceso, std::string::npos) << "given back";
+        EXPECT_GT(acceso, ricevuto.rfind("\x1b[?1034l")) << "back on last";
+    }
+}
+
+// Under `ulimit -n 4` there are no descriptors for the signals' pipe: the
+// program says so and plays plain lines, the terminal never taken (no
+// sequence sent, its settings untouched); --simula prints plain text.
+TEST(PosixTerminalEntry, WithoutAPipeForTheSignalsPlainLines)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' runtime tells readable memory by a pipe of its own, which ulimit -n 4 denies it";
+#endif
+    const std::string avviso = "torneo: nessuna pipe per i segnali";
+    {
+        Terminale terminale(stampaPrima + "(ulimit -n 4; exec env " + utf8 + programma + ")", 80, 27, "printf dopo",
+                            true);
+        Attendi(
+            terminale,
+            [&](const Schermata &s) {
+                const std::vector<std::string> righe = Righe(s);
+                return righe[1].substr(0, avviso.size()) == avviso &&
+                       std::find_if(righe.begin(), righe.end(), [](const std::string &riga) {
+                           return riga.find("Scegli:") != std::string::npos;
+                       }) != righe.end();
+            },
+            "the notice and the prompt's line");
+        terminale.Scrivi("0");
+        terminale.Tasto("Enter");
+        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+        EXPECT_EQ(terminale.Ricevuto().find('\x1b'), std::string::npos);
+    }
+    Terminale terminale("(ulimit -n 4; exec env " + utf8 + eseguibile + " --simula 2000 --seed 1)", 80, 27, ":", true);
+    EXPECT_EQ(terminale.Uscita(), 0);
+    const std::string ricevuto = terminale.Ricevuto();
+    EXPECT_EQ(ricevuto.find(avviso), 0u);
+    EXPECT_EQ(ricevuto.find(avviso, 1), std::string::npos) << "once";
+    EXPECT_NE(ricevuto.find("2.000 tornei giocati (seme 1)"), std::string::npos);
+    EXPECT_EQ(ricevuto.find('\x1b'), std::string::npos);
 }
 
 } // namespace

@@ -56,8 +56,9 @@ void Invarianti()
         for (int c = colonnaCampo; c < colonnaCampo + larghezzaCampo; ++c) {
             const Cella &cella = memoria::schermo[rigaCampo][c];
             Verifica(cella.attributo == colSchermo, "the field not in the screen colours");
-            Verifica(static_cast<unsigned char>(cella.byte) >= 0x20 && static_cast<unsigned char>(cella.byte) < 0x7F,
-                     "the field shows something not plain text");
+            // Printable ASCII, or a glyph above it (a character typed).
+            Verifica(static_cast<unsigned char>(cella.byte) >= 0x20 && static_cast<unsigned char>(cella.byte) != 0x7F,
+                     "the field shows a control character");
         }
     }
 

@@ -1,12 +1,14 @@
-// How fast --simula plays, against what the generator alone allows. A
-// tournament per seed costs the generator its seeding (the Park-Miller
-// steps and the values thrown away, many seeds at a time), taking the
-// seed's generator, and the draws the tournament makes: each is timed in a
-// tight loop, and together they are the bound. Then tournaments per second
-// on one thread and on every core, as the program plays them (Simula), and
-// what that makes of every seed. Rates are by the processor time a run
-// took, which other programs on a busy machine disturb less, and by the
-// clock on the wall. Prints Markdown.
+// How fast --simula plays, in each way this processor has (one tournament
+// at a time, as the stages play it, or in lanes of 4, 8 or 16 seeds side by
+// side), against what the generator alone allows it. A group of seeds
+// costs the generator its seeding and its draws: the group round's 24,
+// then two for every try at the knockouts until the slowest lane of the
+// group is done. Those, timed in a tight loop and divided by the seeds of
+// the group, are the bound. Then tournaments per second on one thread in
+// each way, on every thread in the processor's own, and what that makes
+// of every seed. Rates are by the processor time a run took, which other
+// programs on a busy machine disturb less, and by the clock on the wall.
+// Prints Markdown.
 // Usage: banco_simula [tournaments per run [threads]]   (50000000, every core)
 #include "tournament/simula.h"
 #include "tournament/gioca.h"
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,19 +42,37 @@ int Contata()
     return Casuale();
 }
 
-// The generator's draws in a tournament, over the seeds 1 to `n`: the
-// stages as the game plays them, the draws counted on their way.
-double ChiamatePerTorneo(std::uint32_t n)
+// The tries at the knockouts of each of the seeds 1 to `n`: the stages as
+// the game plays them, the draws counted on their way.
+std::vector<int> Tentativi(std::uint32_t n)
 {
+    std::vector<int> tentativi;
     generatore = Contata;
     for (std::uint32_t seme = 1; seme <= n; ++seme) {
+        chiamate = 0;
         Semina(seme);
         GiocaQuarti();
         GiocaSemifinali();
         GiocaFinale();
+        tentativi.push_back(static_cast<int>(chiamate - 24) / 2);
     }
     generatore = nullptr;
-    return static_cast<double>(chiamate) / static_cast<double>(n);
+    return tentativi;
+}
+
+// The draws a group of `semi` seeds makes, on average per seed: 24, and
+// two for each try of its slowest lane, as the lanes play at most
+// tentativiInCorsie (the seeds that need more are played again alone).
+double EstrazioniPerSeme(const std::vector<int> &tentativi, int semi)
+{
+    double somma = 0;
+    for (std::size_t primo = 0; primo + static_cast<std::size_t>(semi) <= tentativi.size();
+         primo += static_cast<std::size_t>(semi)) {
+        const int lento = *std::max_element(tentativi.begin() + static_cast<long>(primo),
+                                            tentativi.begin() + static_cast<long>(primo) + semi);
+        somma += 24 + 2 * (semi == 1 ? lento : std::min(lento, tentativiInCorsie));
+    }
+    return somma / static_cast<double>(tentativi.size() / static_cast<std::size_t>(semi));
 }
 
 // Processor seconds per round of `giro`, `volte` rounds in a row: the best
@@ -73,14 +94,14 @@ struct Velocita {
     double processore = 0; // per second of processor time, all threads together
 };
 
-// `n` tournaments on `fili` threads: the best of three runs.
-Velocita TorneiAlSecondo(std::uint64_t n, int fili)
+// `n` tournaments on `fili` threads in `corsie`: the best of three runs.
+Velocita TorneiAlSecondo(std::uint64_t n, int fili, Corsie corsie)
 {
     const std::atomic<bool> mai{false};
     Velocita migliore;
     for (int prova = 0; prova < 3; ++prova) {
         const Tempo tempo;
-        const auto giocati = static_cast<double>(Simula(n, 7, fili, mai).tornei);
+        const auto giocati = static_cast<double>(Simula(n, 7, fili, mai, {}, corsie).tornei);
         migliore.muro = std::max(migliore.muro, giocati / tempo.Muro());
         migliore.processore = std::max(migliore.processore, giocati / tempo.Processore());
     }
@@ -114,6 +135,47 @@ std::string Carico()
     return uno.empty() ? "unknown" : uno + " (1 min), " + cinque + " (5 min)";
 }
 
+const char *Nome(Corsie corsie)
+{
+    switch (corsie) {
+    case Corsie::una: return "one at a time";
+    case Corsie::base: return "4 lanes, SSE2";
+    case Corsie::avx2: return "8 lanes, AVX2";
+    case Corsie::avx512: return "16 lanes, AVX-512";
+    }
+    return "?";
+}
+
+// What one way of playing costs the generator, per seed: seeding (one at a
+// time, seeding 16 side by side and taking each up), a draw, and how many
+// draws a seed's lane makes, the slowest lane of its group's.
+struct Limite {
+    double semina = 0;
+    double estrazione = 0;
+    double estrazioni = 0;
+    double Seme() const { return semina + estrazioni * estrazione; }
+};
+
+Limite LimiteDi(Corsie corsie, const std::vector<int> &tentativi)
+{
+    static std::uint32_t valori[64 * 16];
+    const int semi = GeneraInCorsie(corsie, 0, 0, valori);
+    const std::uint64_t volte = 4000000 / static_cast<std::uint64_t>(semi);
+    const auto genera = [&](int estrazioni) {
+        return Costo(volte,
+                     [&](std::uint64_t k) {
+                         const auto primo = static_cast<std::uint32_t>(k * static_cast<std::uint64_t>(semi));
+                         GeneraInCorsie(corsie, primo, estrazioni, valori);
+                     }) /
+               semi;
+    };
+    Limite limite;
+    limite.semina = genera(0);
+    limite.estrazione = (genera(64) - limite.semina) / 64;
+    limite.estrazioni = EstrazioniPerSeme(tentativi, corsie == Corsie::una ? 1 : semi);
+    return limite;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,49 +184,37 @@ int main(int argc, char **argv)
     const int nuclei =
         argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::string caricoPrima = Carico();
-
-    const double estrazioni = ChiamatePerTorneo(1000000);
-    SerieDiSemi serie;
-    // The calls go to another file, so that none of them is left out.
-    const std::uint64_t serie_ = 2000000 / semiInSerie;
-    const double parkMiller =
-        Costo(serie_, [&](std::uint64_t k) { ParkMillerInSerie(static_cast<std::uint32_t>(k * semiInSerie), serie); }) /
-        semiInSerie;
-    const double scarti = Costo(serie_, [&](std::uint64_t) { ScartaInSerie(serie); }) / semiInSerie;
-    // Read back at a place it cannot foresee, so that every copy stays.
-    std::uint32_t letta = 0;
-    const double riprendi = Costo(20000000, [&](std::uint64_t k) {
-        RiprendiDaSerie(serie, static_cast<int>(k % semiInSerie));
-        letta += casuale.parole[k % 31];
-    });
-    Semina(1);
-    // A draw as a simulation's stages make it, straight from the generator.
-    unsigned somma = 0;
-    const double estrazione =
-        Costo(200000000, [&](std::uint64_t) { somma += static_cast<unsigned>(GolDalGeneratore()); });
-    if (somma + letta == 1) // never: the sums are used, so the work stays
-        std::puts("");
-    const double perTorneo = parkMiller + scarti + riprendi + estrazioni * estrazione;
-    const double limite = 1 / perTorneo;
-
-    const Velocita uno = TorneiAlSecondo(n, 1);
-    const Velocita tutti = TorneiAlSecondo(n, nuclei);
+    const std::vector<int> tentativi = Tentativi(1000000);
     const std::string giro = "--simula " + Migliaia(static_cast<double>(n));
 
-    std::printf("| the generator's work for one seeded tournament | ns |\n|---|---|\n");
-    std::printf("| 30 Park-Miller steps, %d seeds at a time | %.1f |\n", semiInSerie, parkMiller * 1e9);
-    std::printf("| 310 values thrown away, %d seeds at a time | %.1f |\n", semiInSerie, scarti * 1e9);
-    std::printf("| the seed's generator taken up | %.1f |\n", riprendi * 1e9);
-    std::printf("| %.2f draws at %.2f ns | %.1f |\n", estrazioni, estrazione * 1e9, estrazioni * estrazione * 1e9);
-    std::printf("| the bound: %s tournaments a second | %.1f |\n", Migliaia(limite).c_str(), perTorneo * 1e9);
-    std::printf("\n| | tournaments per second | against the bound |\n|---|---|---|\n");
-    std::printf("| %s, 1 thread | %s (%s by the clock) | %.2f |\n", giro.c_str(), Migliaia(uno.processore).c_str(),
-                Migliaia(uno.muro).c_str(), uno.processore / limite);
-    std::printf("| %s, %d threads | %s by the clock, %.2fx 1 thread (%s per core) | %.2f per core |\n", giro.c_str(),
-                nuclei, Migliaia(tutti.muro).c_str(), tutti.muro / uno.muro, Migliaia(tutti.processore).c_str(),
-                tutti.processore / limite);
-    std::printf("\nEvery seed (2^32 tournaments) at that rate: %s on %d threads.\n",
+    std::printf("| %s, 1 thread | the bound: seeding a seed, ns | its draws, ns | bound, tournaments a second "
+                "| played a second | against the bound | against one at a time |\n",
+                giro.c_str());
+    std::printf("|---|---|---|---|---|---|---|\n");
+    double unaAllaVolta = 0;
+    for (Corsie corsie : {Corsie::una, Corsie::base, Corsie::avx2, Corsie::avx512}) {
+        if (!PuoGiocare(corsie)) {
+            std::printf("| %s | not on this processor | | | | | |\n", Nome(corsie));
+            continue;
+        }
+        const Limite limite = LimiteDi(corsie, tentativi);
+        const Velocita uno = TorneiAlSecondo(n, 1, corsie);
+        if (corsie == Corsie::una)
+            unaAllaVolta = uno.processore;
+        std::printf("| %s | %.1f | %.2f at %.2f, %.1f | %s | %s (%s by the clock) | %.2f | %.2fx |\n", Nome(corsie),
+                    limite.semina * 1e9, limite.estrazioni, limite.estrazione * 1e9,
+                    limite.estrazioni * limite.estrazione * 1e9, Migliaia(1 / limite.Seme()).c_str(),
+                    Migliaia(uno.processore).c_str(), Migliaia(uno.muro).c_str(), uno.processore * limite.Seme(),
+                    uno.processore / unaAllaVolta);
+    }
+
+    const Corsie scelte = CorsieDelProcessore();
+    const Velocita tutti = TorneiAlSecondo(n, nuclei, scelte);
+    std::printf("\n%s on %d threads, %s: %s tournaments a second by the clock (%s per core).\n", giro.c_str(), nuclei,
+                Nome(scelte), Migliaia(tutti.muro).c_str(), Migliaia(tutti.processore).c_str());
+    std::printf("Every seed (2^32 tournaments) at that rate: %s on %d threads.\n",
                 Minuti(static_cast<double>(tuttiISemi) / tutti.muro).c_str(), nuclei);
+    std::printf("The program plays in: %s.\n", Nome(scelte));
     std::printf("Rates per second of processor time unless said; load average before %s, after %s.\n",
                 caricoPrima.c_str(), Carico().c_str());
     return 0;

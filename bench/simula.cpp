@@ -158,7 +158,7 @@ struct Limite {
 
 Limite LimiteDi(Corsie corsie, const std::vector<int> &tentativi)
 {
-    static std::uint32_t valori[64 * 16];
+    static std::uint32_t valori[64 * 64];
     const int semi = GeneraInCorsie(corsie, 0, 0, valori);
     const std::uint64_t volte = 4000000 / static_cast<std::uint64_t>(semi);
     const auto genera = [&](int estrazioni) {
@@ -172,7 +172,7 @@ Limite LimiteDi(Corsie corsie, const std::vector<int> &tentativi)
     Limite limite;
     limite.semina = genera(0);
     limite.estrazione = (genera(64) - limite.semina) / 64;
-    limite.estrazioni = EstrazioniPerSeme(tentativi, corsie == Corsie::una ? 1 : semi);
+    limite.estrazioni = EstrazioniPerSeme(tentativi, static_cast<int>(corsie));
     return limite;
 }
 

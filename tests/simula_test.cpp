@@ -311,7 +311,7 @@ protected:
 TEST_P(Lanes, SeedTheGeneratorsAsTheGameSeedsItsOne)
 {
     for (std::uint32_t primo : {0u, 7u, 2147483640u, 4294967290u}) {
-        std::uint32_t valori[100 * 16];
+        static std::uint32_t valori[100 * 64];
         const int semi = GeneraInCorsie(GetParam(), primo, 100, valori);
         for (int k = 0; k < semi; ++k) {
             const std::uint32_t seme = primo + static_cast<std::uint32_t>(k);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -73,12 +74,15 @@ template <int N> struct Vettori {
     typedef std::int32_t Numeri __attribute__((vector_size(4 * N)));
 };
 
+// Each lane's place in its group.
+constexpr std::uint32_t posti[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 // The seeds from `primo` on, one a lane.
 template <typename Parole> void Semi(std::uint32_t primo, Parole &semi)
 {
-    semi = Parole{} + primo;
-    for (int k = 0; k < static_cast<int>(sizeof semi / sizeof semi[0]); ++k)
-        semi[k] += static_cast<std::uint32_t>(k);
+    static_assert(sizeof semi <= sizeof posti);
+    std::memcpy(&semi, posti, sizeof semi);
+    semi += primo;
 }
 
 // The generator of lane `corsia` of `serie`, into `uno`.
@@ -90,25 +94,39 @@ template <typename Parole> void Riprendi(const GeneratoreDi<Parole> &serie, int 
     uno.indietro = serie.indietro;
 }
 
-// The seeds seeded side by side for the tournaments played one at a time.
-const int semiInSerie = 4;
+// Generators seeded at once, each a lane or a group of lanes: their
+// seeding takes a quarter less time than one after another (bench/run).
+const int inSerie = 4;
+
+// The generators of inSerie groups of lanes, for the seeds from `primo` on,
+// a group after another.
+template <typename Parole> void SeminaInSerie(std::uint32_t primo, GeneratoreDi<Parole> (&serie)[inSerie])
+{
+    const int corsie = static_cast<int>(sizeof(Parole) / sizeof(std::uint32_t));
+    Parole semi[inSerie] = {};
+    for (int gruppo = 0; gruppo < inSerie; ++gruppo)
+        Semi(primo + static_cast<std::uint32_t>(gruppo * corsie), semi[gruppo]);
+    Semina<inSerie>(serie, semi);
+}
+
+// The generators seeded for the tournaments played one at a time, 4 lanes
+// a group: every processor of its kind has registers of 4 words.
+using ParoleInSerie = Vettori<4>::Parole;
+const int semiInSerie = 4 * inSerie;
 
 // One tournament at a time: the generators seeded in lanes, then taken up
 // one by one.
 void GiocaUnoAllaVolta(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi)
 {
-    using Parole = Vettori<semiInSerie>::Parole;
-    GeneratoreDi<Parole> serie;
-    Parole semi = {};
+    GeneratoreDi<ParoleInSerie> serie[inSerie];
     Generatore uno;
     Torneo<int> torneo;
     std::uint64_t giocati = 0;
     while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
-        Semi(static_cast<std::uint32_t>(seme + giocati), semi);
-        Semina(serie, semi);
+        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
         const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
-        for (int corsia = 0; corsia < questi; ++corsia) {
-            Riprendi(serie, corsia, uno);
+        for (int k = 0; k < questi; ++k) {
+            Riprendi(serie[k / 4], k % 4, uno);
             GiocaDaSolo(uno, torneo, conteggi);
         }
         giocati += static_cast<std::uint64_t>(questi);
@@ -135,54 +153,57 @@ void GiocaInCorsie(std::uint32_t seme, std::uint64_t quanti, const std::atomic<b
 {
     using Parole = typename Vettori<N>::Parole;
     using Numeri = typename Vettori<N>::Numeri;
-    GeneratoreDi<Parole> generatore;
-    const auto gol = [&generatore](Numeri &valore) {
-        Parole somma;
-        Somma(generatore, somma);
-        GolDa(somma >> 1, valore);
-    };
+    GeneratoreDi<Parole> serie[inSerie];
     Torneo<Numeri> torneo;
     const Tavole<Numeri> t = TavoleDi(torneo);
     Generatore uno;
     Torneo<int> daSolo;
-    Parole semi = {};
     std::uint64_t giocati = 0;
     while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
-        const auto primo = static_cast<std::uint32_t>(seme + giocati);
-        Semi(primo, semi);
-        Semina(generatore, semi);
-        GiocaGirone(t, gol);
-        Numeri fase = {};
-        for (int tentativo = 0; tentativo < tentativiInCorsie && Qualcuna(fase < 3); ++tentativo)
-            Coppia(t, fase, gol);
-        const auto questi = static_cast<int>(std::min<std::uint64_t>(N, quanti - giocati));
-        for (int corsia = 0; corsia < questi; ++corsia) {
-            if (fase[corsia] >= 3) {
-                Conta(
-                    t, [corsia](const Numeri &numeri) { return numeri[corsia]; }, conteggi);
-            } else {
-                Semina(uno, primo + static_cast<std::uint32_t>(corsia));
-                GiocaDaSolo(uno, daSolo, conteggi);
+        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
+        for (int gruppo = 0; gruppo < inSerie && giocati < quanti; ++gruppo) {
+            GeneratoreDi<Parole> &generatore = serie[gruppo];
+            const auto gol = [&generatore](Numeri &valore) {
+                Parole somma;
+                Somma(generatore, somma);
+                GolDa(somma >> 1, valore);
+            };
+            GiocaGirone(t, gol);
+            Numeri fase = {};
+            for (int tentativo = 0; tentativo < tentativiInCorsie && Qualcuna(fase < 3); ++tentativo)
+                Coppia(t, fase, gol);
+            const auto primo = static_cast<std::uint32_t>(seme + giocati);
+            const auto questi = static_cast<int>(std::min<std::uint64_t>(N, quanti - giocati));
+            for (int corsia = 0; corsia < questi; ++corsia) {
+                if (fase[corsia] >= 3) {
+                    Conta(
+                        t, [corsia](const Numeri &numeri) { return numeri[corsia]; }, conteggi);
+                } else {
+                    Semina(uno, primo + static_cast<std::uint32_t>(corsia));
+                    GiocaDaSolo(uno, daSolo, conteggi);
+                }
             }
+            giocati += static_cast<std::uint64_t>(questi);
         }
-        giocati += static_cast<std::uint64_t>(questi);
     }
     conteggi.tornei += giocati;
 }
 
-// The values a group's generators draw first (GeneraInCorsie).
-template <typename Parole> void Genera(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
+// The values the generators of inSerie groups draw first (GeneraInCorsie).
+template <typename Parole> int Genera(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
 {
-    const int semi = static_cast<int>(sizeof(Parole) / sizeof(std::uint32_t));
-    GeneratoreDi<Parole> generatore;
-    Parole parole = {};
-    Semi(primo, parole);
-    Semina(generatore, parole);
-    for (int estrazione = 0; estrazione < estrazioni; ++estrazione) {
-        Somma(generatore, parole);
-        for (int k = 0; k < semi; ++k)
-            valori[estrazione * semi + k] = parole[k] >> 1;
-    }
+    const int corsie = static_cast<int>(sizeof(Parole) / sizeof(std::uint32_t));
+    const int semi = corsie * inSerie;
+    GeneratoreDi<Parole> serie[inSerie];
+    SeminaInSerie(primo, serie);
+    for (int gruppo = 0; gruppo < inSerie; ++gruppo)
+        for (int estrazione = 0; estrazione < estrazioni; ++estrazione) {
+            Parole somma;
+            Somma(serie[gruppo], somma);
+            for (int k = 0; k < corsie; ++k)
+                valori[estrazione * semi + gruppo * corsie + k] = somma[k] >> 1;
+        }
+    return semi;
 }
 
 // Each way of playing built for its instructions, the whole of it in one
@@ -202,14 +223,11 @@ template <typename Parole> void Genera(std::uint32_t primo, int estrazioni, std:
 
 [[gnu::flatten]] int GeneraUna(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
 {
-    using Parole = Vettori<semiInSerie>::Parole;
-    GeneratoreDi<Parole> serie;
-    Parole semi = {};
-    Semi(primo, semi);
-    Semina(serie, semi);
+    GeneratoreDi<ParoleInSerie> serie[inSerie];
+    SeminaInSerie(primo, serie);
     Generatore uno;
     for (int k = 0; k < semiInSerie; ++k) {
-        Riprendi(serie, k, uno);
+        Riprendi(serie[k / 4], k % 4, uno);
         for (int estrazione = 0; estrazione < estrazioni; ++estrazione) {
             std::uint32_t somma;
             Somma(uno, somma);
@@ -221,8 +239,7 @@ template <typename Parole> void Genera(std::uint32_t primo, int estrazioni, std:
 
 [[gnu::flatten]] int GeneraBase(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
 {
-    Genera<Vettori<4>::Parole>(primo, estrazioni, valori);
-    return 4;
+    return Genera<Vettori<4>::Parole>(primo, estrazioni, valori);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -242,15 +259,13 @@ template <typename Parole> void Genera(std::uint32_t primo, int estrazioni, std:
 [[gnu::flatten]] __attribute__((target("avx2"))) int GeneraAvx2(std::uint32_t primo, int estrazioni,
                                                                 std::uint32_t *valori)
 {
-    Genera<Vettori<8>::Parole>(primo, estrazioni, valori);
-    return 8;
+    return Genera<Vettori<8>::Parole>(primo, estrazioni, valori);
 }
 
 [[gnu::flatten]] __attribute__((target("avx512f"))) int GeneraAvx512(std::uint32_t primo, int estrazioni,
                                                                      std::uint32_t *valori)
 {
-    Genera<Vettori<16>::Parole>(primo, estrazioni, valori);
-    return 16;
+    return Genera<Vettori<16>::Parole>(primo, estrazioni, valori);
 }
 #endif
 

@@ -71,10 +71,10 @@ Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic
                 std::uint64_t blocco = torneiPerBlocco);
 
 // For the tests and the bench: the generators of the seeds from `primo`
-// on, as `corsie` seeds them together (its lanes; with Corsie::una, the 16
-// that the one-tournament path seeds at once and takes up one by one), and
-// their first `estrazioni` values: value d of seed primo + k into
-// valori[d * semi + k]. Returns `semi`, the seeds seeded together.
+// on, as `corsie` seeds them together (with Corsie::una, those that the
+// one-tournament path seeds at once and takes up one by one), and their
+// first `estrazioni` values: value d of seed primo + k into valori[d * semi
+// + k]. Returns `semi`, the seeds seeded together: at most 64.
 int GeneraInCorsie(Corsie corsie, std::uint32_t primo, int estrazioni, std::uint32_t *valori);
 
 // Every team's chances, computed rather than played: all the outcomes of a

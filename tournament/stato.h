@@ -62,26 +62,38 @@ template <typename W> void ParkMiller(W &x)
     x = x >= 2147483647u ? x - 2147483647u : x;
 }
 
-// srand(seme): seed 0 is taken as 1, and the C library takes the seed as a
+// srand(seme) for `K` generators, g[0] to g[K - 1] from seme[0] to
+// seme[K - 1], each step of one beside the same step of the others, so that
+// the processor takes them together rather than each waiting for the one
+// before it. Seed 0 is taken as 1, and the C library takes the seed as a
 // signed 32-bit word: from 2^31 up it is the seed less 2^32, which is the
 // seed less 2 modulo 2^31 - 1. Then the 310 values thrown away, ten times
 // round the ring, each word taking the sum that x[i-3] three words back
 // adds to it; that leaves the next sum to word 3.
-template <typename W> void Semina(GeneratoreDi<W> &g, const W &seme)
+template <int K, typename W> void Semina(GeneratoreDi<W> *g, const W *seme)
 {
-    g.parole[0] = seme == 0u ? 1u : seme;
-    W parola = g.parole[0] >= 0x80000000u ? g.parole[0] - 2u : g.parole[0];
-    for (int n = 1; n < 31; ++n) {
-        ParkMiller(parola);
-        g.parole[n] = parola;
+    W parola[K];
+    for (int j = 0; j < K; ++j) {
+        g[j].parole[0] = seme[j] == 0u ? 1u : seme[j];
+        parola[j] = g[j].parole[0] >= 0x80000000u ? g[j].parole[0] - 2u : g[j].parole[0];
     }
+    for (int n = 1; n < 31; ++n)
+        for (int j = 0; j < K; ++j) {
+            ParkMiller(parola[j]);
+            g[j].parole[n] = parola[j];
+        }
     for (int giro = 0; giro < 10; ++giro)
 #pragma GCC unroll 31
         for (int n = 0; n < 31; ++n)
-            g.parole[n < 28 ? n + 3 : n - 28] += g.parole[n];
-    g.avanti = 3;
-    g.indietro = 0;
+            for (int j = 0; j < K; ++j)
+                g[j].parole[n < 28 ? n + 3 : n - 28] += g[j].parole[n];
+    for (int j = 0; j < K; ++j) {
+        g[j].avanti = 3;
+        g[j].indietro = 0;
+    }
 }
+
+template <typename W> void Semina(GeneratoreDi<W> &g, const W &seme) { Semina<1>(&g, &seme); }
 
 // The next sum, into `somma`: the generator's value is the sum without its
 // lowest bit.

@@ -9,7 +9,7 @@
 // of every seed. Rates are by the processor time a run took, which other
 // programs on a busy machine disturb less, and by the clock on the wall.
 // Prints Markdown.
-// Usage: banco_simula [tournaments per run [threads]]   (50000000, every core)
+// Usage: banco_simula [tournaments per run [threads]]   (50000000, every core it may use)
 #include "tournament/simula.h"
 #include "tournament/gioca.h"
 
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,15 @@ std::string Minuti(double secondi)
     return std::to_string(tutti / 60) + " min " + std::to_string(tutti % 60) + " s";
 }
 
+// The processors this program may run on, as the program counts them.
+int Processori()
+{
+    cpu_set_t insieme;
+    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0)
+        return std::max(1, CPU_COUNT(&insieme));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string Carico()
 {
     std::ifstream file("/proc/loadavg");
@@ -181,14 +191,13 @@ Limite LimiteDi(Corsie corsie, const std::vector<int> &tentativi)
 int main(int argc, char **argv)
 {
     const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 50000000;
-    const int nuclei =
-        argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int nuclei = argc > 2 ? std::atoi(argv[2]) : Processori();
     const std::string caricoPrima = Carico();
     const std::vector<int> tentativi = Tentativi(1000000);
     const std::string giro = "--simula " + Migliaia(static_cast<double>(n));
 
-    std::printf("| %s, 1 thread | the bound: seeding a seed, ns | its draws, ns | bound, tournaments a second "
-                "| played a second | against the bound | against one at a time |\n",
+    std::printf("| one thread, %s | seeding, ns a seed | draws of the slowest lane, ns a seed | the bound, "
+                "tournaments a second | played a second | against the bound | against one at a time |\n",
                 giro.c_str());
     std::printf("|---|---|---|---|---|---|---|\n");
     double unaAllaVolta = 0;
@@ -214,7 +223,7 @@ int main(int argc, char **argv)
                 Nome(scelte), Migliaia(tutti.muro).c_str(), Migliaia(tutti.processore).c_str());
     std::printf("Every seed (2^32 tournaments) at that rate: %s on %d threads.\n",
                 Minuti(static_cast<double>(tuttiISemi) / tutti.muro).c_str(), nuclei);
-    std::printf("The program plays in: %s.\n", Nome(scelte));
+    std::printf("torneo plays in: %s, the widest this processor has.\n", Nome(scelte));
     std::printf("Rates per second of processor time unless said; load average before %s, after %s.\n",
                 caricoPrima.c_str(), Carico().c_str());
     return 0;

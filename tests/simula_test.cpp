@@ -31,9 +31,23 @@ const std::atomic<bool> mai{false};
 
 const int fili = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
 
+const char *Nome(Corsie corsie)
+{
+    switch (corsie) {
+    case Corsie::una: return "OneAtATime";
+    case Corsie::base: return "Baseline";
+    case Corsie::avx2: return "Avx2";
+    case Corsie::avx512: return "Avx512";
+    }
+    return "";
+}
+
 } // namespace
 
-// A failed comparison shows the counts.
+// A failed comparison shows the way of playing and the counts.
+void PrintTo(Corsie corsie, std::ostream *uscita);
+void PrintTo(Corsie corsie, std::ostream *uscita) { *uscita << Nome(corsie); }
+
 void PrintTo(const Conteggi &conteggi, std::ostream *uscita);
 void PrintTo(const Conteggi &conteggi, std::ostream *uscita)
 {

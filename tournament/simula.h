@@ -42,7 +42,8 @@ enum class Corsie { una = 1, base = 4, avx2 = 8, avx512 = 16 };
 // Whether this build, on this processor, plays in `corsie`.
 bool PuoGiocare(Corsie corsie);
 
-// How a simulation plays on this processor: the fastest way it has, chosen
+// How a simulation plays on this processor: in the widest lanes it has
+// (the baseline's, faster than one tournament at a time, on any), chosen
 // once, at the first call.
 Corsie CorsieDelProcessore();
 

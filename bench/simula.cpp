@@ -8,8 +8,11 @@
 // each way, on every thread in the processor's own, and what that makes
 // of every seed. Rates are by the processor time a run took, which other
 // programs on a busy machine disturb less, and by the clock on the wall.
-// Prints Markdown.
+// Prints Markdown. With --piu-lunghi, instead, how many seeds of every
+// seed need each number of tries at their knockouts, and the seeds that
+// need the most (the tests play those).
 // Usage: banco_simula [tournaments per run [threads]]   (50000000, every core it may use)
+//        banco_simula --piu-lunghi
 #include "tournament/simula.h"
 #include "tournament/gioca.h"
 
@@ -17,8 +20,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sched.h>
 #include <string>
 #include <thread>
@@ -186,10 +192,70 @@ Limite LimiteDi(Corsie corsie, const std::vector<int> &tentativi)
     return limite;
 }
 
+// Every seed's tries at its knockouts, read from the values its generator
+// draws (GeneraInCorsie), on every core: how many seeds need each number,
+// and the seeds that need 20 or more.
+void PiuLunghi()
+{
+    const int quanti = Processori();
+    std::mutex mutex;
+    std::map<int, std::uint64_t> semiPer;
+    std::map<int, std::vector<std::uint32_t>> lunghi;
+    std::vector<std::thread> fili;
+    for (int filo = 0; filo < quanti; ++filo)
+        fili.emplace_back([&, filo] {
+            std::map<int, std::uint64_t> suoi;
+            std::map<int, std::vector<std::uint32_t>> suoiLunghi;
+            std::vector<std::uint32_t> valori(200 * 64);
+            const int semi = GeneraInCorsie(CorsieDelProcessore(), 0, 0, valori.data());
+            for (std::uint64_t gruppo = static_cast<std::uint64_t>(filo);
+                 gruppo < tuttiISemi / static_cast<std::uint64_t>(semi); gruppo += static_cast<std::uint64_t>(quanti)) {
+                const auto primo = static_cast<std::uint32_t>(gruppo * static_cast<std::uint64_t>(semi));
+                int estrazioni = 64;
+                GeneraInCorsie(CorsieDelProcessore(), primo, estrazioni, valori.data());
+                for (int k = 0; k < semi; ++k) {
+                    int tentativi = 0;
+                    for (int decise = 0, d = 24; decise < 3; d += 2, ++tentativi) {
+                        if (d + 1 >= estrazioni) {
+                            estrazioni = 200; // 88 tries: far more than any seed needs
+                            GeneraInCorsie(CorsieDelProcessore(), primo, estrazioni, valori.data());
+                        }
+                        decise += valori[static_cast<std::size_t>(d * semi + k)] % 4 !=
+                                  valori[static_cast<std::size_t>((d + 1) * semi + k)] % 4;
+                    }
+                    ++suoi[tentativi];
+                    if (tentativi >= 20)
+                        suoiLunghi[tentativi].push_back(primo + static_cast<std::uint32_t>(k));
+                }
+            }
+            const std::lock_guard<std::mutex> chiave(mutex);
+            for (const auto &[tentativi, semiCosi] : suoi)
+                semiPer[tentativi] += semiCosi;
+            for (const auto &[tentativi, questi] : suoiLunghi)
+                lunghi[tentativi].insert(lunghi[tentativi].end(), questi.begin(), questi.end());
+        });
+    for (std::thread &filo : fili)
+        filo.join();
+    std::printf("| tries at the knockouts | seeds |\n|---|---|\n");
+    for (const auto &[tentativi, semiCosi] : semiPer)
+        std::printf("| %d | %s |\n", tentativi, Migliaia(static_cast<double>(semiCosi)).c_str());
+    for (auto &[tentativi, questi] : lunghi) {
+        std::sort(questi.begin(), questi.end());
+        std::printf("\n%d tries:", tentativi);
+        for (std::uint32_t seme : questi)
+            std::printf(" %u", seme);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--piu-lunghi") == 0) {
+        PiuLunghi();
+        return 0;
+    }
     const std::uint64_t n = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 50000000;
     const int nuclei = argc > 2 ? std::atoi(argv[2]) : Processori();
     const std::string caricoPrima = Carico();

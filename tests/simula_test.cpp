@@ -366,8 +366,8 @@ int Tentativi(std::uint32_t seme)
 }
 
 // The seeds whose knockouts take the most tries of every seed, more than
-// the lanes play (found by a search over every seed), played right in
-// every lane of a group, and alone.
+// the lanes play (found by a search over every seed, `banco_simula
+// --piu-lunghi`), played right in every lane of a group, and alone.
 TEST_P(Lanes, TheLongestKnockoutsOfEverySeedArePlayedRight)
 {
     const struct {

@@ -60,24 +60,4 @@ TEST(Generator, FollowsTheGnuCLibraryForSeedsAllOver)
 }
 #endif
 
-// Seeding many seeds at once: each column gives what Semina gives for its
-// seed, the seeds taken modulo 2^32; across 0, 2^31 and 2^32.
-TEST(Generator, SeedsInSeriesAreSeededAsOneByOne)
-{
-    for (std::uint32_t primo : {0u, 7u, 2147483640u, 4294967290u}) {
-        SerieDiSemi serie;
-        SeminaInSerie(primo, serie);
-        for (int colonna = 0; colonna < semiInSerie; ++colonna) {
-            const std::uint32_t seme = primo + static_cast<std::uint32_t>(colonna);
-            Semina(seme);
-            int attesi[100];
-            for (int &valore : attesi)
-                valore = Casuale();
-            RiprendiDaSerie(serie, colonna);
-            for (int n = 0; n < 100; ++n)
-                ASSERT_EQ(Casuale(), attesi[n]) << "seed " << seme << ", value " << n;
-        }
-    }
-}
-
 } // namespace

@@ -1,10 +1,12 @@
 // The simulation: the exact chances against figures worked out by hand, a
 // million tournaments against the exact chances, the same figures on any
-// number of threads, and the same tournaments as the screens play.
+// number of threads, block size and width of lanes, a stopped run's
+// figures, and the same tournaments as the screens play.
 #include "menu.h"
 #include "simulazione.h"
 #include "terminale/presenta.h"
 #include "tests/schermo_memoria.h"
+#include "tournament/gioca.h"
 #include "tournament/simula.h"
 #include "tournament/stato.h"
 
@@ -27,6 +29,38 @@ protected:
 };
 
 const std::atomic<bool> mai{false};
+
+const int fili = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+
+const char *Nome(Corsie corsie)
+{
+    switch (corsie) {
+    case Corsie::una: return "OneAtATime";
+    case Corsie::base: return "Baseline";
+    case Corsie::avx2: return "Avx2";
+    case Corsie::avx512: return "Avx512";
+    }
+    return "";
+}
+
+} // namespace
+
+// A failed comparison shows the way of playing and the counts.
+void PrintTo(Corsie corsie, std::ostream *uscita);
+void PrintTo(Corsie corsie, std::ostream *uscita) { *uscita << Nome(corsie); }
+
+void PrintTo(const Conteggi &conteggi, std::ostream *uscita);
+void PrintTo(const Conteggi &conteggi, std::ostream *uscita)
+{
+    *uscita << conteggi.tornei << " tournaments; through, final, won by team 1 to 8:";
+    for (const std::uint64_t *colonna : {conteggi.passa, conteggi.finale, conteggi.vince}) {
+        *uscita << " |";
+        for (int numero = 1; numero <= 8; ++numero)
+            *uscita << " " << colonna[numero];
+    }
+}
+
+namespace {
 
 // Worked by hand from the rules. A group's six matches are each won, drawn
 // or lost with 6, 4 and 6 chances in 16 (the 16 pairs of goals 0-3). Who
@@ -95,7 +129,6 @@ TEST_F(Simulation, ExactChancesAreTheOnesWorkedByHand)
 TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
 {
     const std::uint64_t n = 1000000;
-    const int fili = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     const Conteggi conteggi = Simula(n, 2026, fili, mai);
     ASSERT_EQ(conteggi.tornei, n);
     const Probabilita esatte = ProbabilitaEsatte();
@@ -117,22 +150,42 @@ TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
 }
 
 // Each tournament has its seed: however many threads take the ranges of
-// seeds, the counts, and so the table, are those of the seeds played one
-// after another. The run ends in a range cut short, in the middle of a
-// series seeded at once.
-TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreads)
+// seeds, and however long the ranges, the counts, and so the table, are
+// those of the seeds played one after another. The run ends in a range cut
+// short, in the middle of a group of lanes; ranges of 7 seeds end in the
+// middle of every group.
+TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreadsAndBlockSize)
 {
     const std::uint64_t n = 3 * torneiPerBlocco + 12345;
     Conteggi diSeguito;
     GiocaTornei(7, n, mai, diSeguito);
     ASSERT_EQ(diSeguito.tornei, n);
     const std::string tabella = Tabella(diSeguito, ProbabilitaEsatte(), n, 7);
-    for (int fili : {1, 2, 8}) {
-        const Conteggi conteggi = Simula(n, 7, fili, mai);
-        EXPECT_EQ(conteggi.tornei, n);
-        EXPECT_EQ(Tabella(conteggi, ProbabilitaEsatte(), n, 7), tabella) << fili << " threads";
-    }
+    for (int quanti : {1, 2, 8})
+        for (std::uint64_t blocco : {torneiPerBlocco, std::uint64_t{1000}, std::uint64_t{7}}) {
+            const Conteggi conteggi = Simula(n, 7, quanti, mai, {}, CorsieDelProcessore(), blocco);
+            EXPECT_EQ(conteggi, diSeguito) << quanti << " threads, blocks of " << blocco;
+            EXPECT_EQ(Tabella(conteggi, ProbabilitaEsatte(), n, 7), tabella) << quanti << " threads";
+        }
     EXPECT_NE(Tabella(Simula(n, 8, 2, mai), ProbabilitaEsatte(), n, 8), tabella) << "another seed, other figures";
+}
+
+// Stopped, a run counts the seeds from its first on that were all played,
+// however its threads stood: blocks played past one still being played are
+// left out, and what it gives is what a run of that many gives. Stopped
+// once several blocks are played, on more threads than the machine may
+// have cores, so that threads are in the middle of blocks, some ahead of
+// others.
+TEST_F(Simulation, AStoppedRunCountsTheSeedsFromTheFirstAllPlayed)
+{
+    std::atomic<bool> ferma{false};
+    const int quanti = std::max(fili, 4);
+    const Conteggi fermato = Simula(tuttiISemi, 7, quanti, ferma, [&](std::uint64_t giocati) {
+        if (giocati >= 8 * torneiPerBlocco)
+            ferma = true;
+    });
+    ASSERT_LT(fermato.tornei, tuttiISemi);
+    EXPECT_EQ(fermato, Simula(fermato.tornei, 7, quanti, mai));
 }
 
 // The table's lines, each without its newline.
@@ -252,6 +305,119 @@ TEST_F(Simulation, EachTournamentIsTheScreensOneOfItsSeed)
         EXPECT_EQ(conteggi.vince[squadra], attesi.vince[squadra]) << "team " << squadra;
     }
 }
+
+// Each way of playing: one tournament at a time, or in lanes.
+class Lanes : public Simulation, public ::testing::WithParamInterface<Corsie> {
+protected:
+    void SetUp() override
+    {
+        Simulation::SetUp();
+        if (!PuoGiocare(GetParam()))
+            GTEST_SKIP() << "this processor has no " << Istruzioni(GetParam())
+                         << ": the build plays in those lanes only where it has";
+    }
+    static const char *Istruzioni(Corsie corsie) { return corsie == Corsie::avx512 ? "AVX-512" : "AVX2"; }
+    // The lanes of a group, seeded together.
+    static int Semi() { return GetParam() == Corsie::una ? 1 : static_cast<int>(GetParam()); }
+};
+
+// Every lane's generator seeded as the game seeds its one, across 0, 2^31
+// and 2^32 (a seed taken modulo 2^32).
+TEST_P(Lanes, SeedTheGeneratorsAsTheGameSeedsItsOne)
+{
+    for (std::uint32_t primo : {0u, 7u, 2147483640u, 4294967290u}) {
+        static std::uint32_t valori[100 * 64];
+        const int semi = GeneraInCorsie(GetParam(), primo, 100, valori);
+        for (int k = 0; k < semi; ++k) {
+            const std::uint32_t seme = primo + static_cast<std::uint32_t>(k);
+            Semina(seme);
+            for (int n = 0; n < 100; ++n)
+                ASSERT_EQ(valori[n * semi + k], static_cast<std::uint32_t>(Casuale()))
+                    << "seed " << seme << ", value " << n;
+        }
+    }
+}
+
+// A million seeds count the same as one tournament at a time does.
+TEST_P(Lanes, AMillionSeedsCountAsOneAtATime)
+{
+    static const Conteggi unaAllaVolta = Simula(1000000, 2026, fili, mai, {}, Corsie::una);
+    EXPECT_EQ(Simula(1000000, 2026, fili, mai, {}, GetParam()), unaAllaVolta);
+}
+
+int contate = 0;
+
+int Contata()
+{
+    ++contate;
+    return Casuale();
+}
+
+// The tries at the knockouts of a seed's tournament, as the stages play it.
+int Tentativi(std::uint32_t seme)
+{
+    generatore = Contata;
+    contate = 0;
+    Semina(seme);
+    GiocaQuarti();
+    GiocaSemifinali();
+    GiocaFinale();
+    generatore = nullptr;
+    return (contate - 24) / 2;
+}
+
+// The seeds whose knockouts take the most tries of every seed, more than
+// the lanes play (found by a search over every seed, `banco_simula
+// --piu-lunghi`), played right in every lane of a group, and alone.
+TEST_P(Lanes, TheLongestKnockoutsOfEverySeedArePlayedRight)
+{
+    const struct {
+        std::uint32_t seme;
+        int tentativi;
+    } casi[] = {
+        {2683940535u, 23}, {4101171657u, 21}, {3603902392u, 21}, {233267831u, 21},  {2347217844u, 21},
+        {237063568u, 20},  {1271191830u, 20}, {2014557718u, 20}, {220304866u, 20},  {3562756192u, 20},
+        {980771080u, 20},  {4209183901u, 20}, {2054912582u, 20}, {4246739648u, 20}, {1908458558u, 20},
+        {3947977720u, 20}, {4166097660u, 20}, {4269753273u, 20}, {270381228u, 20},  {2270173738u, 20},
+        {97461232u, 20},   {304257715u, 20},  {491471286u, 20},  {635417398u, 20},  {3266032882u, 20},
+    };
+    for (const auto &caso : casi) {
+        ASSERT_EQ(Tentativi(caso.seme), caso.tentativi) << "seed " << caso.seme;
+        ASSERT_GT(caso.tentativi, tentativiInCorsie);
+        for (int corsia = 0; corsia < Semi(); ++corsia) {
+            const std::uint32_t primo = caso.seme - static_cast<std::uint32_t>(corsia);
+            Conteggi attesi, giocati;
+            GiocaTornei(primo, static_cast<std::uint64_t>(Semi()), mai, attesi, Corsie::una);
+            GiocaTornei(primo, static_cast<std::uint64_t>(Semi()), mai, giocati, GetParam());
+            EXPECT_EQ(giocati, attesi) << "seed " << caso.seme << " in lane " << corsia;
+        }
+        Conteggi attesi, giocati;
+        Semina(caso.seme);
+        GiocaQuarti();
+        GiocaSemifinali();
+        GiocaFinale();
+        attesi.tornei = 1;
+        for (int posto = 1; posto <= 4; ++posto)
+            ++attesi.passa[semifi[posto][1]];
+        ++attesi.finale[finale[1][1]];
+        ++attesi.finale[finale[2][1]];
+        ++attesi.vince[vincitrice];
+        GiocaTornei(caso.seme, 1, mai, giocati, GetParam());
+        EXPECT_EQ(giocati, attesi) << "seed " << caso.seme << " alone";
+        AzzeraTorneo();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Simulation, Lanes, ::testing::Values(Corsie::una, Corsie::base, Corsie::avx2, Corsie::avx512),
+                         [](const ::testing::TestParamInfo<Corsie> &parametro) {
+                             switch (parametro.param) {
+                             case Corsie::una: return "OneAtATime";
+                             case Corsie::base: return "Baseline";
+                             case Corsie::avx2: return "Avx2";
+                             case Corsie::avx512: return "Avx512";
+                             }
+                             return "";
+                         });
 
 // The picture's legend: each key is the very cell of the bars it names,
 // with the bars' background on either side of it, so that it shows as

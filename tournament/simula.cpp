@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -22,16 +24,279 @@ void Somma(Conteggi &totale, const Conteggi &parte)
     }
 }
 
+// A tournament's tables of its own, in lanes of L: a simulation plays
+// into these, the stages into the program's.
+template <typename L> struct Torneo {
+    L girone[7][9] = {};
+    L claqua[9][4] = {};
+    L semifi[5][3] = {};
+    L finale[3][3] = {};
+    L vincitrice = {};
+};
+
+template <typename L> Tavole<L> TavoleDi(Torneo<L> &torneo)
+{
+    return {torneo.girone, torneo.claqua, torneo.semifi, torneo.finale, torneo.vincitrice};
+}
+
+// Counts a tournament played into `t`: its semifinalists, finalists and
+// winner, each read through `di` (a lane's, or the one).
+template <typename L, typename Di> void Conta(const Tavole<L> &t, Di di, Conteggi &conteggi)
+{
+    for (int posto = 1; posto <= 4; ++posto)
+        ++conteggi.passa[di(t.semifi[posto][1])];
+    ++conteggi.finale[di(t.finale[1][1])];
+    ++conteggi.finale[di(t.finale[2][1])];
+    ++conteggi.vince[di(t.vincitrice)];
+}
+
+// A seed's tournament by the rules over int, as the stages play it, from
+// the generator `uno` as it stands, and counted.
+void GiocaDaSolo(Generatore &uno, Torneo<int> &torneo, Conteggi &conteggi)
+{
+    const auto gol = [&uno](int &valore) {
+        std::uint32_t somma;
+        Somma(uno, somma);
+        GolDa(somma >> 1, valore);
+    };
+    const Tavole<int> t = TavoleDi(torneo);
+    GiocaGirone(t, gol);
+    for (int fase = 0; fase < 3;)
+        Coppia(t, fase, gol);
+    Conta(
+        t, [](int numero) { return numero; }, conteggi);
+}
+
+// Vectors of N 32-bit lanes: the generators' words, and the tournaments'
+// numbers (teams, goals, points).
+template <int N> struct Vettori {
+    typedef std::uint32_t Parole __attribute__((vector_size(4 * N)));
+    typedef std::int32_t Numeri __attribute__((vector_size(4 * N)));
+};
+
+// Each lane's place in its group.
+constexpr std::uint32_t posti[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The seeds from `primo` on, one a lane.
+template <typename Parole> void Semi(std::uint32_t primo, Parole &semi)
+{
+    static_assert(sizeof semi <= sizeof posti);
+    std::memcpy(&semi, posti, sizeof semi);
+    semi += primo;
+}
+
+// The generator of lane `corsia` of `serie`, into `uno`.
+template <typename Parole> void Riprendi(const GeneratoreDi<Parole> &serie, int corsia, Generatore &uno)
+{
+    for (int n = 0; n < 31; ++n)
+        uno.parole[n] = serie.parole[n][corsia];
+    uno.avanti = serie.avanti;
+    uno.indietro = serie.indietro;
+}
+
+// Generators seeded at once, each of a group of lanes, the steps of each
+// beside the others' (20 M tournaments in AVX2 lanes on one core: 0.85 s,
+// against 1.03 s seeding one group after another).
+const int inSerie = 4;
+
+// The generators of inSerie groups of lanes, for the seeds from `primo` on,
+// a group after another.
+template <typename Parole> void SeminaInSerie(std::uint32_t primo, GeneratoreDi<Parole> (&serie)[inSerie])
+{
+    const int corsie = static_cast<int>(sizeof(Parole) / sizeof(std::uint32_t));
+    Parole semi[inSerie] = {};
+    for (int gruppo = 0; gruppo < inSerie; ++gruppo)
+        Semi(primo + static_cast<std::uint32_t>(gruppo * corsie), semi[gruppo]);
+    Semina<inSerie>(serie, semi);
+}
+
+// The generators seeded for the tournaments played one at a time, 4 lanes
+// a group: every processor of its kind has registers of 4 words.
+using ParoleInSerie = Vettori<4>::Parole;
+const int semiInSerie = 4 * inSerie;
+
+// One tournament at a time: the generators seeded in lanes, then taken up
+// one by one.
+void GiocaUnoAllaVolta(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi)
+{
+    GeneratoreDi<ParoleInSerie> serie[inSerie];
+    Generatore uno;
+    Torneo<int> torneo;
+    std::uint64_t giocati = 0;
+    while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
+        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
+        const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
+        for (int k = 0; k < questi; ++k) {
+            Riprendi(serie[k / 4], k % 4, uno);
+            GiocaDaSolo(uno, torneo, conteggi);
+        }
+        giocati += static_cast<std::uint64_t>(questi);
+    }
+    conteggi.tornei += giocati;
+}
+
+// Whether any lane of a mask is set.
+template <typename Numeri> bool Qualcuna(const Numeri &maschera)
+{
+    std::int32_t qualcuna = 0;
+    for (int k = 0; k < static_cast<int>(sizeof maschera / sizeof maschera[0]); ++k)
+        qualcuna |= maschera[k];
+    return qualcuna != 0;
+}
+
+// N tournaments at a time, a seed a lane, each lane's generator drawing as
+// the game's does, all at once. Every lane plays the group round's 24
+// draws, then pairs of draws, each to the knockout match the lane is at,
+// until every lane has played its final or tentativiInCorsie pairs have
+// gone; a lane not done by then is played again alone.
+template <int N>
+void GiocaInCorsie(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi)
+{
+    using Parole = typename Vettori<N>::Parole;
+    using Numeri = typename Vettori<N>::Numeri;
+    GeneratoreDi<Parole> serie[inSerie];
+    Torneo<Numeri> torneo;
+    const Tavole<Numeri> t = TavoleDi(torneo);
+    Generatore uno;
+    Torneo<int> daSolo;
+    std::uint64_t giocati = 0;
+    while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
+        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
+        for (int gruppo = 0; gruppo < inSerie && giocati < quanti; ++gruppo) {
+            GeneratoreDi<Parole> &generatore = serie[gruppo];
+            const auto gol = [&generatore](Numeri &valore) {
+                Parole somma;
+                Somma(generatore, somma);
+                GolDa(somma >> 1, valore);
+            };
+            GiocaGirone(t, gol);
+            Numeri fase = {};
+            for (int tentativo = 0; tentativo < tentativiInCorsie && Qualcuna(fase < 3); ++tentativo)
+                Coppia(t, fase, gol);
+            const auto primo = static_cast<std::uint32_t>(seme + giocati);
+            const auto questi = static_cast<int>(std::min<std::uint64_t>(N, quanti - giocati));
+            for (int corsia = 0; corsia < questi; ++corsia) {
+                if (fase[corsia] >= 3) {
+                    Conta(
+                        t, [corsia](const Numeri &numeri) { return numeri[corsia]; }, conteggi);
+                } else {
+                    Semina(uno, primo + static_cast<std::uint32_t>(corsia));
+                    GiocaDaSolo(uno, daSolo, conteggi);
+                }
+            }
+            giocati += static_cast<std::uint64_t>(questi);
+        }
+    }
+    conteggi.tornei += giocati;
+}
+
+// The values the generators of inSerie groups draw first (GeneraInCorsie).
+template <typename Parole> int Genera(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
+{
+    const int corsie = static_cast<int>(sizeof(Parole) / sizeof(std::uint32_t));
+    const int semi = corsie * inSerie;
+    GeneratoreDi<Parole> serie[inSerie];
+    SeminaInSerie(primo, serie);
+    for (int gruppo = 0; gruppo < inSerie; ++gruppo)
+        for (int estrazione = 0; estrazione < estrazioni; ++estrazione) {
+            Parole somma;
+            Somma(serie[gruppo], somma);
+            for (int k = 0; k < corsie; ++k)
+                valori[estrazione * semi + gruppo * corsie + k] = somma[k] >> 1;
+        }
+    return semi;
+}
+
+// Each way of playing built for its instructions, the whole of it in one
+// function (everything it calls inlined into it), so that the vectors are
+// the processor's registers throughout.
+[[gnu::flatten]] void GiocaUna(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma,
+                               Conteggi &conteggi)
+{
+    GiocaUnoAllaVolta(seme, quanti, ferma, conteggi);
+}
+
+[[gnu::flatten]] void GiocaBase(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma,
+                                Conteggi &conteggi)
+{
+    GiocaInCorsie<4>(seme, quanti, ferma, conteggi);
+}
+
+[[gnu::flatten]] int GeneraUna(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
+{
+    GeneratoreDi<ParoleInSerie> serie[inSerie];
+    SeminaInSerie(primo, serie);
+    Generatore uno;
+    for (int k = 0; k < semiInSerie; ++k) {
+        Riprendi(serie[k / 4], k % 4, uno);
+        for (int estrazione = 0; estrazione < estrazioni; ++estrazione) {
+            std::uint32_t somma;
+            Somma(uno, somma);
+            valori[estrazione * semiInSerie + k] = somma >> 1;
+        }
+    }
+    return semiInSerie;
+}
+
+[[gnu::flatten]] int GeneraBase(std::uint32_t primo, int estrazioni, std::uint32_t *valori)
+{
+    return Genera<Vettori<4>::Parole>(primo, estrazioni, valori);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TORNEO_AVX 1
+[[gnu::flatten]] __attribute__((target("avx2"))) void GiocaAvx2(std::uint32_t seme, std::uint64_t quanti,
+                                                                const std::atomic<bool> &ferma, Conteggi &conteggi)
+{
+    GiocaInCorsie<8>(seme, quanti, ferma, conteggi);
+}
+
+[[gnu::flatten]] __attribute__((target("avx512f"))) void GiocaAvx512(std::uint32_t seme, std::uint64_t quanti,
+                                                                     const std::atomic<bool> &ferma, Conteggi &conteggi)
+{
+    GiocaInCorsie<16>(seme, quanti, ferma, conteggi);
+}
+
+[[gnu::flatten]] __attribute__((target("avx2"))) int GeneraAvx2(std::uint32_t primo, int estrazioni,
+                                                                std::uint32_t *valori)
+{
+    return Genera<Vettori<8>::Parole>(primo, estrazioni, valori);
+}
+
+[[gnu::flatten]] __attribute__((target("avx512f"))) int GeneraAvx512(std::uint32_t primo, int estrazioni,
+                                                                     std::uint32_t *valori)
+{
+    return Genera<Vettori<16>::Parole>(primo, estrazioni, valori);
+}
+#endif
+
+// `corsie` if this processor has them, else the widest it has.
+Corsie Possibili(Corsie corsie) { return PuoGiocare(corsie) ? corsie : CorsieDelProcessore(); }
+
+// A block's counts, and whether all its seeds were played.
+struct Blocco {
+    Conteggi conteggi;
+    bool intero;
+};
+
 // What the threads of one run share: the next block to take, how many
-// tournaments are done, the counts of the threads that have finished.
+// tournaments are done, and under the mutex how many threads still work
+// and the counts so far. Those are the counts of the blocks from the first
+// on, each counted once all before it are, the others waiting; a block cut
+// short by a stop is the last counted, as the seeds after it were not all
+// played.
 struct Lavoro {
-    Lavoro(std::uint64_t tornei, std::uint32_t primoSeme, const std::atomic<bool> &basta)
-        : n(tornei), seme(primoSeme), ferma(basta), blocchi((tornei + torneiPerBlocco - 1) / torneiPerBlocco)
+    Lavoro(std::uint64_t tornei, std::uint32_t primoSeme, const std::atomic<bool> &basta, Corsie modo,
+           std::uint64_t semiPerBlocco)
+        : n(tornei), seme(primoSeme), ferma(basta), corsie(modo), blocco(std::max<std::uint64_t>(semiPerBlocco, 1)),
+          blocchi((tornei + blocco - 1) / blocco)
     {
     }
     const std::uint64_t n;
     const std::uint32_t seme;
     const std::atomic<bool> &ferma;
+    const Corsie corsie;
+    const std::uint64_t blocco;
     const std::uint64_t blocchi;
     std::atomic<std::uint64_t> prossimo{0};
     std::atomic<std::uint64_t> giocati{0};
@@ -39,68 +304,102 @@ struct Lavoro {
     std::condition_variable finito;
     int attivi = 0;
     Conteggi totale;
+    std::uint64_t daContare = 0; // the first block not counted
+    bool troncato = false;       // the last block counted was cut short
+    std::map<std::uint64_t, Blocco> attesa;
 };
+
+// A block played, under the mutex: counted with those that wait for it.
+void Consegna(Lavoro &lavoro, std::uint64_t numero, const Blocco &blocco)
+{
+    lavoro.attesa.emplace(numero, blocco);
+    for (auto prossimo = lavoro.attesa.find(lavoro.daContare); prossimo != lavoro.attesa.end() && !lavoro.troncato;
+         prossimo = lavoro.attesa.find(lavoro.daContare)) {
+        Somma(lavoro.totale, prossimo->second.conteggi);
+        lavoro.troncato = !prossimo->second.intero;
+        lavoro.attesa.erase(prossimo);
+        ++lavoro.daContare;
+    }
+}
 
 // One thread: ranges of seeds, until there are none left or the run is
 // stopped.
 void Lavora(Lavoro &lavoro)
 {
-    Conteggi suoi;
     for (;;) {
         const std::uint64_t blocco = lavoro.prossimo.fetch_add(1);
         if (blocco >= lavoro.blocchi || lavoro.ferma.load(std::memory_order_relaxed))
             break;
-        const std::uint64_t primo = blocco * torneiPerBlocco;
-        const std::uint64_t prima = suoi.tornei;
-        GiocaTornei(static_cast<std::uint32_t>(lavoro.seme + primo), std::min(torneiPerBlocco, lavoro.n - primo),
-                    lavoro.ferma, suoi);
-        lavoro.giocati += suoi.tornei - prima;
+        const std::uint64_t primo = blocco * lavoro.blocco;
+        const std::uint64_t quanti = std::min(lavoro.blocco, lavoro.n - primo);
+        Blocco fatto{};
+        GiocaTornei(static_cast<std::uint32_t>(lavoro.seme + primo), quanti, lavoro.ferma, fatto.conteggi,
+                    lavoro.corsie);
+        lavoro.giocati += fatto.conteggi.tornei;
+        fatto.intero = fatto.conteggi.tornei == quanti;
+        const std::lock_guard<std::mutex> chiave(lavoro.mutex);
+        Consegna(lavoro, blocco, fatto);
     }
     const std::lock_guard<std::mutex> chiave(lavoro.mutex);
-    Somma(lavoro.totale, suoi);
     if (--lavoro.attivi == 0)
         lavoro.finito.notify_all();
 }
 
 } // namespace
 
-// Flattened: the stages, the generator's draws and the counts all in this
-// one loop, where this thread's tables are found once for all of it.
-[[gnu::flatten]] void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma,
-                                  Conteggi &conteggi)
+bool PuoGiocare(Corsie corsie)
 {
-    // From the tournament as the program loads it; then each stage fills
-    // everything the next one reads, and nothing needs emptying between two
-    // tournaments. Emptied here, this thread's tables are found here, once
-    // for the whole loop: MinGW emulates per-thread variables, and finds
-    // one, at its first use in a function, at a cost close to a
-    // tournament's.
-    SvuotaTorneo();
-    SerieDiSemi serie;
-    std::uint64_t giocati = 0;
-    while (giocati < quanti && !ferma.load(std::memory_order_relaxed)) {
-        SeminaInSerie(static_cast<std::uint32_t>(seme + giocati), serie);
-        const auto questi = static_cast<int>(std::min<std::uint64_t>(semiInSerie, quanti - giocati));
-        for (int colonna = 0; colonna < questi; ++colonna) {
-            RiprendiDaSerie(serie, colonna);
-            GiocaQuarti(GolDalGeneratore);
-            GiocaSemifinali(GolDalGeneratore);
-            GiocaFinale(GolDalGeneratore);
-            for (int posto = 1; posto <= 4; ++posto)
-                ++conteggi.passa[semifi[posto][1]];
-            ++conteggi.finale[finale[1][1]];
-            ++conteggi.finale[finale[2][1]];
-            ++conteggi.vince[vincitrice];
-        }
-        giocati += static_cast<std::uint64_t>(questi);
+    switch (corsie) {
+    case Corsie::una:
+    case Corsie::base: return true;
+#ifdef TORNEO_AVX
+    case Corsie::avx2: return __builtin_cpu_supports("avx2");
+    case Corsie::avx512: return __builtin_cpu_supports("avx512f");
+#endif
+    default: return false;
     }
-    conteggi.tornei += giocati;
+}
+
+Corsie CorsieDelProcessore()
+{
+    static const Corsie scelte = [] {
+        for (Corsie corsie : {Corsie::avx512, Corsie::avx2})
+            if (PuoGiocare(corsie))
+                return corsie;
+        return Corsie::base;
+    }();
+    return scelte;
+}
+
+void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi,
+                 Corsie corsie)
+{
+    switch (Possibili(corsie)) {
+#ifdef TORNEO_AVX
+    case Corsie::avx512: GiocaAvx512(seme, quanti, ferma, conteggi); break;
+    case Corsie::avx2: GiocaAvx2(seme, quanti, ferma, conteggi); break;
+#endif
+    case Corsie::base: GiocaBase(seme, quanti, ferma, conteggi); break;
+    default: GiocaUna(seme, quanti, ferma, conteggi);
+    }
+}
+
+int GeneraInCorsie(Corsie corsie, std::uint32_t primo, int estrazioni, std::uint32_t *valori)
+{
+    switch (Possibili(corsie)) {
+#ifdef TORNEO_AVX
+    case Corsie::avx512: return GeneraAvx512(primo, estrazioni, valori);
+    case Corsie::avx2: return GeneraAvx2(primo, estrazioni, valori);
+#endif
+    case Corsie::base: return GeneraBase(primo, estrazioni, valori);
+    default: return GeneraUna(primo, estrazioni, valori);
+    }
 }
 
 Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic<bool> &ferma,
-                const std::function<void(std::uint64_t)> &ogniTanto)
+                const std::function<void(std::uint64_t)> &ogniTanto, Corsie corsie, std::uint64_t blocco)
 {
-    Lavoro lavoro(n, seme, ferma);
+    Lavoro lavoro(n, seme, ferma, corsie, blocco);
     const auto quanti = static_cast<int>(std::clamp<std::uint64_t>(lavoro.blocchi, 1, std::max(fili, 1)));
     std::vector<std::thread> lavoratori;
     {
@@ -158,10 +457,10 @@ Probabilita ProbabilitaEsatte()
                 for (int squadra2 = squadra1 + 1; squadra2 < gruppo + 4; ++squadra2) {
                     const int partita = resto % 3;
                     resto /= 3;
-                    Punti(squadra1, partita == 0 ? 1 : 0, squadra2, partita == 2 ? 1 : 0);
+                    Punti(claqua[squadra1][2], partita == 0 ? 1 : 0, claqua[squadra2][2], partita == 2 ? 1 : 0);
                     peso *= esiti[partita];
                 }
-            Classifica(gruppo);
+            Classifica(claqua, gruppo);
             primo[claqua[gruppo][1]] += peso;
             secondo[claqua[gruppo + 1][1]] += peso;
         }

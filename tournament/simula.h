@@ -13,6 +13,7 @@ struct Conteggi {
     std::uint64_t passa[9] = {};
     std::uint64_t finale[9] = {};
     std::uint64_t vince[9] = {};
+    friend bool operator==(const Conteggi &, const Conteggi &) = default;
 };
 
 // The same three chances, 0 to 1, by team number.
@@ -30,18 +31,52 @@ const std::uint64_t tuttiISemi = std::uint64_t{1} << 32;
 // The threads take the seeds in ranges of this many.
 const std::uint64_t torneiPerBlocco = 65536;
 
-// Plays the tournaments of the `quanti` seeds from `seme` on in this
-// thread's tournament state, each from a freshly seeded generator, and
-// counts them into `conteggi`; stops early once `ferma` is set.
-void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi);
+// How the tournaments are played: one at a time, by the stages' own code
+// into this thread's tables, or in lanes, the tournaments of as many seeds
+// in a row side by side in the vector registers, by the same code over a
+// vector lane type (tournament/gioca.h): 4 lanes with the instructions
+// every processor of its kind has (SSE2 on x86-64), 8 with AVX2, 16 with
+// AVX-512. The number is the lanes'.
+enum class Corsie { una = 1, base = 4, avx2 = 8, avx512 = 16 };
 
-// Plays `n` tournaments from `seme` (n at most 2^32), range by range, on up
-// to `fili` threads, and returns their counts: the same for any number of
-// threads. Stops early once `ferma` is set, with the tournaments played by
-// then. Meanwhile the calling thread calls `ogniTanto`, if given, with how
-// many have been played, some five times a second.
+// Whether this build, on this processor, plays in `corsie`.
+bool PuoGiocare(Corsie corsie);
+
+// How a simulation plays on this processor: in the widest lanes it has
+// (the baseline's, faster than one tournament at a time, on any), chosen
+// once, at the first call.
+Corsie CorsieDelProcessore();
+
+// A group of lanes plays at most this many tries at its knockouts, two
+// draws each: a seed whose knockouts need more (they are drawn again until
+// not level) is played again alone, one tournament at a time.
+const int tentativiInCorsie = 12;
+
+// Plays the tournaments of the `quanti` seeds from `seme` on in this
+// thread, each from a freshly seeded generator, in `corsie` (in the widest
+// the processor has, when it lacks those), and counts them into
+// `conteggi`; stops early once `ferma` is set, with the first seeds'
+// tournaments played, in a row.
+void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi,
+                 Corsie corsie = CorsieDelProcessore());
+
+// Plays `n` tournaments from `seme` (n at most 2^32), in blocks of `blocco`
+// seeds, on up to `fili` threads, and returns their counts: the same for
+// any number of threads, size of block and width of lanes. Stops early
+// once `ferma` is set, with the counts of the seeds from `seme` on that
+// were all played by then: those of `Simula(counts.tornei, seme, ...)`.
+// Meanwhile the calling thread calls `ogniTanto`, if given, with how many
+// have been played, some five times a second.
 Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic<bool> &ferma,
-                const std::function<void(std::uint64_t)> &ogniTanto = {});
+                const std::function<void(std::uint64_t)> &ogniTanto = {}, Corsie corsie = CorsieDelProcessore(),
+                std::uint64_t blocco = torneiPerBlocco);
+
+// For the tests and the bench: the generators of the seeds from `primo`
+// on, as `corsie` seeds them together (with Corsie::una, those that the
+// one-tournament path seeds at once and takes up one by one), and their
+// first `estrazioni` values: value d of seed primo + k into valori[d * semi
+// + k]. Returns `semi`, the seeds seeded together: at most 64.
+int GeneraInCorsie(Corsie corsie, std::uint32_t primo, int estrazioni, std::uint32_t *valori);
 
 // Every team's chances, computed rather than played: all the outcomes of a
 // group's six matches, ranked by the group round's own code, and the

@@ -4,7 +4,8 @@
 // session this runs in and the accessibility bus that starts on it. Orca's
 // speech goes into a log (voce_orca.py). Each update must be one message,
 // its lines the program's plain lines in their order, nothing said over it;
-// the notice said once; "Nuovo torneo" said at the end.
+// the notice said once; at the end, that the last view stays, and how to
+// play on.
 // Usage: dbus-run-session -- node orca.mjs
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program),
 // CHROMIUM; ORCA_DEBUG=1 keeps Orca's debug log beside its speech.
@@ -149,7 +150,7 @@ try {
 
   const detto = delGioco(Detto());
   const difetti = [];
-  const atteso = [...attesi, 'Nuovo torneo (premi un tasto)'];
+  const atteso = [...attesi, `Ultimo torneo, seme ${seme}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${seme}.`];
   if (JSON.stringify(detto.map((u) => u.testo)) !== JSON.stringify(atteso))
     difetti.push(`said, from the main screen on:\n${mostra(detto)}\n\nthe updates' plain lines:\n` +
       `${atteso.map((testo) => testo.replaceAll('\n', ' | ')).join('\n')}`);

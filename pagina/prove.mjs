@@ -46,7 +46,7 @@ const vga = ['0,0,0', '170,0,0', '0,170,0', '170,85,0', '0,0,170', '170,0,170', 
 async function Fotografia(page) {
   const posto = await page.evaluate(() => {
     const riquadro = document.getElementById('tela').getBoundingClientRect();
-    const cella = globalThis.torneo.terminale.cella();
+    const cella = globalThis.torneo.schermo.cella();
     return {
       x: Math.round(riquadro.left * devicePixelRatio) + cella.sinistra,
       y: Math.round(riquadro.top * devicePixelRatio) + cella.sopra,
@@ -206,9 +206,9 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
     await page.keyboard.press('Enter');
     await Attendi(leggi, uscita, 'the exit screen');
     await Disegnato(page);
-    // Under the button for a new tournament.
-    await page.locator('#nuovo').evaluate((pulsante) => {
-      pulsante.style.visibility = 'hidden';
+    // Under the last view, kept over it.
+    await page.locator('#ultimo').evaluate((copia) => {
+      copia.style.visibility = 'hidden';
     });
     const difetti = Colori(await Fotografia(page));
     Controlla(difetti.length === 0, `the exit screen is not black:\n${difetti.join('\n')}`);
@@ -324,8 +324,6 @@ async ({ apri }) => {
     { query: '?seed=4294967296', sbagliato: '4294967296' },
     { query: '?seed=-1', sbagliato: '-1' },
     { query: '?seed=', sbagliato: '' },
-    // A NUL, which a command line cannot hold, shown as its picture.
-    { query: '?seed=7%00abc', sbagliato: '7\u2400abc' },
     { query: `?seed=${encodeURIComponent(markup)}`, sbagliato: markup },
     { query: `?seed=${'9'.repeat(40)}`, sbagliato: '9'.repeat(40) },
     { query: `?seed=${encodeURIComponent(dieciKB)}`, sbagliato: dieciKB },
@@ -365,70 +363,218 @@ async ({ apri }) => {
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
-// Whether the page has set out for a new tournament since `Segna`: it is no
-// longer the page marked, or its button stops taking presses while the next
-// page loads.
-const Segna = (page) => page.evaluate(() => {
-  globalThis.segnata = true;
-});
-const Partito = (page) => page.evaluate(() => !globalThis.segnata || document.getElementById('nuovo').disabled);
+// A seed with control or format characters (a NUL, an escape, U+202E, the
+// right-to-left override, which would turn the message's text around) is
+// told as the program tells it, those characters shown as escapes, not
+// obeyed; as the command line tells the same seed where it can hold it.
+prova('a seed with control or format characters is told with them as visible escapes, as the program quotes them',
+  async ({ apri }) => {
+    for (const valore of ['7\u202eabc', '7\u001b[2Jabc', '7\u0000abc']) {
+      const page = await apri(`?seed=${encodeURIComponent(valore)}`);
+      const detto = await page.locator('#avviso').textContent();
+      Controlla(detto.startsWith("torneo: seme non valido: '7") && !/[\p{Cc}\p{Cf}]/u.test(detto),
+        `${JSON.stringify(valore)}: the page tells ${JSON.stringify(detto)}`);
+      if (!valore.includes('\u0000'))
+        Controlla(detto === ComeLoDice(valore), `${JSON.stringify(valore)}: the page tells ${JSON.stringify(detto)}, ` +
+          `the command line ${JSON.stringify(ComeLoDice(valore))}`);
+      await page.close();
+    }
+  });
 
-prova('after 0, the exit screen stays through a held key, Ctrl+C, Ctrl+F and Alt+Left; a digit, a click or the ' +
-  'button plays a new tournament', async ({ apri }) => {
+// Keys of the browser's own, pressed through the browser's input path as a
+// person presses them, with what each event's default was left to, and
+// whether the page was loaded anew meanwhile.
+const tastiDelBrowser = ['F5', 'Control+r', 'Control+f', 'Control+d', 'Control+l', 'Alt+ArrowLeft', 'F11',
+  'Control+a', 'Control+c'];
+async function TastiDelBrowser(page) {
+  await page.evaluate(() => {
+    globalThis.stessaPagina = true;
+    globalThis.impediti = [];
+    addEventListener('keydown', (evento) => {
+      if (evento.defaultPrevented)
+        globalThis.impediti.push(evento.key);
+    });
+  });
+  for (const tasto of tastiDelBrowser)
+    await page.keyboard.press(tasto);
+  return page.evaluate(() => ({ impediti: globalThis.impediti, stessa: globalThis.stessaPagina === true }));
+}
+
+prova('the browser\'s keys (reload, find, bookmark, address bar, back, full screen, select all, copy) stay the ' +
+  'browser\'s, at the prompt and on the exit screen, and the game goes on', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  const leggi = () => SchermoPagina(page);
+  const { impediti, stessa } = await TastiDelBrowser(page);
+  Controlla(impediti.length === 0 && stessa, `at the prompt the page took ${impediti} (the same page: ${stessa})`);
+  // A digit typed after them goes to the game, wherever the focus went.
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round after the browser\'s keys');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen');
+  const indirizzo = page.url();
+  const fine = await TastiDelBrowser(page);
+  Controlla(fine.impediti.length === 0 && fine.stessa, `on the exit screen the page took ${fine.impediti}`);
+  // A digit and Enter on the exit screen: still the exit screen and the
+  // last view, the same tournament in the address.
+  await page.keyboard.type('5');
+  await page.keyboard.press('Enter');
+  await Disegnato(page);
+  Controlla(uscita(await leggi()) && await page.locator('#ultimo').isVisible() && page.url() === indirizzo,
+    `after the exit screen's keys: ${Disegno(await leggi())} at ${page.url()}`);
+});
+
+// What the page's copy of the last view shows, as a screen.
+const Copia = (page) => page.evaluate(() => globalThis.torneo.copia?.leggi() ?? { celle: [], cursore: null });
+
+prova('the end: the screen cleared, the last view kept over it, labelled, readable and selectable; the same seed ' +
+  'again plays the same tournament, a new tournament a new seed, each in place, the address showing it',
+async ({ apri }) => {
   const page = await apri('');
   const leggi = () => SchermoPagina(page);
-  for (const { come, nuovo } of [
-    {
-      come: 'a digit', nuovo: async () => {
-        // Enter held from the 0 on, then keys that type nothing: each
-        // dispatched, and none sets out.
-        await Segna(page);
-        for (let n = 0; n < 3; ++n)
-          await page.keyboard.down('Enter');
-        await page.keyboard.up('Enter');
-        for (const tasto of ['Control+C', 'Control+F', 'Alt+ArrowLeft', 'Shift', 'F5'])
-          await page.keyboard.press(tasto);
-        Controlla(!(await Partito(page)), 'a held Enter or a key that types nothing started a new tournament');
-        await page.keyboard.press('5');
-      },
-    },
-    // The key typed with the focus taken off the field.
-    {
-      come: 'a key off the field', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.evaluate(() => document.activeElement.blur());
-        await page.keyboard.press('x');
-      },
-    },
-    {
-      come: 'a click beside the screen', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.mouse.click(4, 4);
-      },
-    },
-    {
-      come: 'the button', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.locator('#nuovo').click();
-      },
-    },
-  ]) {
-    const vecchio = semeIndirizzo(page);
-    await page.keyboard.type('1');
-    await page.keyboard.press('Enter');
-    await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
-    await page.keyboard.type('0');
-    await page.keyboard.down('Enter');
-    await Attendi(leggi, uscita, 'the exit screen');
-    Controlla(await page.locator('#nuovo').isVisible(), 'no way to a new tournament');
-    await nuovo();
-    await page.waitForURL((indirizzo) => indirizzo.searchParams.get('seed') !== vecchio, { timeout: 15000 });
-    const s = await Attendi(leggi, principale, `the main screen of a new tournament, by ${come}`);
-    Controlla(semeMostrato(s) !== Number(vecchio) && semeIndirizzo(page) === String(semeMostrato(s)),
-      `by ${come}: seed ${vecchio}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
-    Controlla(!(await page.locator('#nuovo').isVisible()), 'the button stays in the new tournament');
-  }
+  await page.evaluate(() => {
+    globalThis.stessaPagina = true;
+  });
+  const primo = semeIndirizzo(page);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  const quarti = await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen');
+  // The copy: the group round as it stood, the 0 in the field.
+  const copia = await Attendi(() => Copia(page), (s) => Testo(s, 7).includes('QUARTI di FINALE'), 'the last view kept');
+  const differenze = Differenze({ ...copia, cursore: quarti.cursore },
+    { ...quarti, celle: quarti.celle.map((riga, r) => (r === 23 ? copia.celle[23] : riga)) });
+  Controlla(differenze.length === 0, `the last view differs from the group round:\n${differenze.join('\n')}`);
+  const { etichetta, visibile, testo } = await page.evaluate(() => {
+    const figura = document.getElementById('ultimo');
+    const strato = figura.querySelector('.strato');
+    getSelection().selectAllChildren(strato);
+    return {
+      etichetta: document.getElementById(figura.getAttribute('aria-labelledby')).textContent,
+      visibile: figura.checkVisibility(),
+      testo: getSelection().toString(),
+    };
+  });
+  Controlla(visibile && etichetta === `Ultimo torneo, seme ${primo}`, `the last view shown ${visibile}, as ${etichetta}`);
+  Controlla(testo.includes('Borgo Cerreto') || testo.includes('B.Cerreto'), `selected of the last view: ${testo}`);
+  Controlla(testo.split('\n').slice(0, 27).join('\n') === copia.celle.map((_, r) => Testo(copia, r)).join('\n'),
+    `the last view's text is not its rows:\n${testo}`);
+  // The same seed again: the same tournament, in place.
+  await page.getByRole('button', { name: `Rigioca il seme ${primo}` }).click();
+  await Attendi(leggi, principale, 'the main screen again');
+  Controlla(semeIndirizzo(page) === primo && !(await page.locator('#ultimo').isVisible()),
+    `played again at ${page.url()}`);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  StessoSchermo(await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round again'), quarti, 'the seed again');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen again');
+  // A new tournament: a new seed, on the caption row and in the address.
+  await page.getByRole('button', { name: 'Nuovo torneo' }).click();
+  const s = await Attendi(leggi, principale, 'the main screen of a new tournament');
+  Controlla(semeMostrato(s) !== Number(primo) && semeIndirizzo(page) === String(semeMostrato(s)),
+    `seed ${primo}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
+  Controlla(await page.evaluate(() => globalThis.stessaPagina === true), 'the page was loaded again');
 });
+
+prova('selection, copy and find: a drag over cells copies their rows\' text, Ctrl+A and Ctrl+C the screen; find ' +
+  'highlights a team\'s name where it stands; the text gives the page its largest paint', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  const s = await Attendi(() => SchermoPagina(page), vista('QUARTI di FINALE'), 'the group round');
+  await Disegnato(page);
+  const righeSchermo = s.celle.map((_, r) => Testo(s, r));
+  const appunti = () => page.evaluate(() => navigator.clipboard.readText());
+  const posto = await page.evaluate(() => {
+    const riquadro = document.getElementById('tela').getBoundingClientRect();
+    const cella = globalThis.torneo.schermo.cella();
+    return { x: riquadro.left + cella.sinistra / devicePixelRatio, y: riquadro.top + cella.sopra / devicePixelRatio,
+      larghezza: cella.larghezza / devicePixelRatio, altezza: cella.altezza / devicePixelRatio };
+  });
+  const centro = (r, c) => [posto.x + (c + 0.5) * posto.larghezza, posto.y + (r + 0.5) * posto.altezza];
+  // A drag from row 9's fifth cell to row 10's fourteenth.
+  await page.mouse.move(...centro(9, 4).map((v, n) => v - (n === 0 ? posto.larghezza / 2 - 1 : 0)));
+  await page.mouse.down();
+  await page.mouse.move(...centro(10, 13).map((v, n) => v + (n === 0 ? posto.larghezza / 2 - 1 : 0)), { steps: 4 });
+  await page.mouse.up();
+  await page.keyboard.press('Control+c');
+  const trascinato = `${righeSchermo[9].slice(4)}\n${righeSchermo[10].slice(0, 14)}`;
+  await Attendi(appunti, (testo) => testo === trascinato, 'the dragged cells copied', 15000, (testo) =>
+    `copied [${testo}], not [${trascinato}]`);
+  await page.mouse.click(4, 4);
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+c');
+  const tutto = `${righeSchermo.join('\n')}\n`;
+  await Attendi(appunti, (testo) => testo.replace(/\n+$/, '\n') === tutto, 'the screen copied', 15000,
+    (testo) => `copied [${testo}], not [${tutto}]`);
+  // Find: the first "B.Lia", where the screen shows it, highlighted there.
+  await page.mouse.click(4, 4);
+  const riga = righeSchermo.findIndex((testo) => testo.includes('B.Lia'));
+  const colonna = righeSchermo[riga].indexOf('B.Lia');
+  const trovato = await page.evaluate(() => {
+    getSelection().removeAllRanges();
+    const fatto = window.find('B.Lia', true);
+    const intervallo = getSelection().getRangeAt(0).getBoundingClientRect();
+    return { fatto, intervallo: intervallo.toJSON(), strato: getSelection().anchorNode.parentElement.closest('.strato') !== null };
+  });
+  const [x, y] = centro(riga, colonna);
+  const { left, top, height } = trovato.intervallo;
+  Controlla(trovato.fatto && trovato.strato && Math.abs(left - (x - posto.larghezza / 2)) < 1 &&
+    Math.abs(top + height / 2 - y) < posto.altezza / 2 &&
+    Math.abs(trovato.intervallo.width - 5 * posto.larghezza) < 1,
+  `found ${JSON.stringify(trovato)}, the name at row ${riga}, column ${colonna}: ${JSON.stringify(posto)}`);
+  await Disegnato(page);
+  const foto = await Fotografia(page);
+  const fondo = vga[Math.max(s.celle[riga][colonna].sfondo, 0)];
+  const pixel = foto.png.pixel(foto.x + colonna * foto.larghezza + 1, foto.y + riga * foto.altezza + 1);
+  Controlla(pixel !== fondo, `the name found is not highlighted: ${pixel} at its cell's corner`);
+  // The largest paints, as the browser gave them before any key: whether
+  // each is of the screen's text.
+  await page.evaluate(() => {
+    globalThis.pitture = [];
+    new PerformanceObserver((lista) => globalThis.pitture.push(...lista.getEntries()
+      .map((voce) => voce.element?.closest('.strato') !== null))).observe({ type: 'largest-contentful-paint', buffered: true });
+  });
+  await Attendi(() => page.evaluate(() => globalThis.pitture), (pitture) => pitture.at(-1) === true,
+    'the largest contentful paint to be the screen\'s text', 15000, (pitture) => JSON.stringify(pitture));
+});
+
+prova('offline: served by a web host, a new tournament and the same seed again play with no request made',
+  async ({ apri }) => {
+    const corpo = readFileSync(pagina);
+    const server = http.createServer((richiesta, risposta) => {
+      risposta.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      risposta.end(corpo);
+    });
+    await new Promise((fatto) => server.listen(0, '127.0.0.1', fatto));
+    try {
+      const page = await apri(`?seed=${seme}`, { indirizzo: `http://127.0.0.1:${server.address().port}/torneo.html` });
+      const leggi = () => SchermoPagina(page);
+      const richieste = [];
+      page.on('request', (richiesta) => richieste.push(richiesta.url()));
+      page.on('requestfailed', (richiesta) => richieste.push(`failed: ${richiesta.url()}`));
+      await page.context().setOffline(true);
+      for (const pulsante of ['Nuovo torneo', `Rigioca il seme ${seme}`]) {
+        await page.keyboard.type('0');
+        await page.keyboard.press('Enter');
+        await Attendi(leggi, uscita, 'the exit screen');
+        const vecchio = semeIndirizzo(page);
+        await page.getByRole('button', { name: pulsante.replace(String(seme), vecchio) }).click();
+        const s = await Attendi(leggi, principale, `offline, ${pulsante}`);
+        Controlla(semeIndirizzo(page) === String(semeMostrato(s)), `${pulsante}: at ${page.url()}`);
+      }
+      Controlla(richieste.length === 0, `offline, the page asked for ${richieste}`);
+    } finally {
+      server.close();
+    }
+  });
+
 
 prova('a click beside the screen gives the keys back to the game; Tab moves on from the field', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
@@ -495,7 +641,7 @@ const Campo = (page) => page.evaluate(() => {
     r.bottom <= s.bottom + 0.5;
   const { width: w, height: h } = tela;
   return {
-    cella, riquadro, tela, larghezza, altezza, cursore: globalThis.torneo.terminale.cursore(),
+    cella, riquadro, tela, larghezza, altezza, cursore: globalThis.torneo.schermo.cursore(),
     visibile: in_(cella, riquadro) && in_(cella, { left: 0, top: 0, right: larghezza, bottom: altezza }),
     adatto: w <= larghezza - 16 + 0.5 && h <= altezza - 16 + 0.5 && (w >= 0.9 * (larghezza - 16) || h >= 0.9 * (altezza - 16)),
     doppio: w >= 1.8 * (larghezza - 16) || h >= 1.8 * (altezza - 16),
@@ -583,7 +729,13 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
           for (const p of trovati)
             Controlla(p.width >= 44 && p.height >= 44 && dentro(p, larghezza, altezza) && !sovrapposti(p, schermo),
               `${cosa}: the button ${JSON.stringify(p)}, the screen ${JSON.stringify(schermo)}`);
-          Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+          // With a soft keyboard up, the screen keeps letters of 8 px and
+          // scrolls, and the page says to close the keyboard.
+          if (altezza > 200)
+            Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+          else
+            Controlla(await page.locator('#tastiera').isVisible() && schermo.height >= 27 * 8,
+              `${cosa}: the screen ${JSON.stringify(schermo)}, the keyboard not told to close`);
           return { schermo, trovati };
         };
         const { schermo, trovati } = await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
@@ -620,7 +772,7 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
         }
         await page.locator('#pulsanti [data-tasto="0"]').tap();
         await Attendi(leggi, uscita, 'the exit screen');
-        await pulsanti(['Nuovo torneo']);
+        await pulsanti(['Nuovo torneo', `Rigioca il seme ${seme}`]);
         await page.locator('#nuovo').tap();
         await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
         await Attendi(leggi, principale, 'the main screen of a new tournament');
@@ -681,6 +833,9 @@ prova('without WebAssembly or without JavaScript, the page says in Italian what 
     await senzaJit.close();
   }
 });
+
+// What the page says once a tournament is done.
+const Finito = (numero) => `Ultimo torneo, seme ${numero}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${numero}.`;
 
 // Each update's lines, as the log holds them, and the alert's.
 const Lettore = (page) => page.evaluate(() => ({
@@ -766,7 +921,7 @@ prova('a screen reader hears each update once, as one message of the plain lines
   Controlla(mostra(dette.slice(0, -1)) === mostra(aggiornamenti.filter((gruppo) => gruppo !== conAvviso)),
     `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(aggiornamenti)}`);
   Controlla(paragrafi.every((quanti) => quanti === 1), `updates said in pieces: ${paragrafi}`);
-  Controlla(mostra(dette.at(-1)) === mostra(['Nuovo torneo (premi un tasto)']), `said last: ${dette.at(-1)}`);
+  Controlla(mostra(dette.at(-1)) === mostra([Finito(seme)]), `said last: ${dette.at(-1)}`);
 });
 
 prova('served by a web host, the page asks for nothing but itself', async ({ apri }) => {

@@ -678,16 +678,20 @@ prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large a
   });
   await page.keyboard.press('3');
   await Attendi(() => Campo(page), (m) => m.visibile, 'under CSS zoom, the field in view', 15000, mostra);
-  const bordi = await page.evaluate(() => {
+  // The page scrolls, never a box in it (a box's own scroll would leave the
+  // screen's edge out of reach whatever the page's): the screen's edges at
+  // the page's two ends, once the page has laid itself out under the zoom.
+  await Attendi(() => page.evaluate(() => {
     const pagina = document.scrollingElement;
     const tela = document.getElementById('tela');
     pagina.scrollLeft = 0;
     const sinistra = tela.getBoundingClientRect().left;
     pagina.scrollLeft = pagina.scrollWidth;
-    return { sinistra, destra: tela.getBoundingClientRect().right, larghezza: document.documentElement.clientWidth };
-  });
-  Controlla(bordi.sinistra >= -0.5 && bordi.destra <= bordi.larghezza + 0.5, 'under CSS zoom the screen cannot be ' +
-    `scrolled to its edges: ${mostra(bordi)}`);
+    const scorse = [...document.body.querySelectorAll('*')].filter((e) => e.scrollLeft !== 0 || e.scrollTop !== 0)
+      .map((e) => e.id || e.tagName);
+    return { sinistra, destra: tela.getBoundingClientRect().right, larghezza: document.documentElement.clientWidth, scorse };
+  }), (b) => b.sinistra >= -0.5 && b.destra <= b.larghezza + 0.5 && b.scorse.length === 0,
+  'under CSS zoom, the screen scrolled to from its left edge to its right, by the page alone', 15000, mostra);
   // Opened zoomed: a browser whose zoom is 200% for every page.
   const profilo = mkdtempSync(path.join(tmpdir(), 'torneo-zoom-'));
   try {

@@ -108,16 +108,18 @@
   })();
   const ingrandimento = () => devicePixelRatio / rapportoSchermo;
 
-  // Upright on a touch screen: the view's lines large below the screen.
+  // Upright on a touch screen, where the screen's letters would be under
+  // 14 CSS pixels, the view's lines show large below it.
   const InPiedi = () => tocco.matches && verticale.matches;
+  const grandi = 14;
   // Lying on a touch screen the letters stay this large, in CSS pixels, a
   // window too low for them (a soft keyboard up) scrolling.
   const leggibile = 8;
 
   // The room for the screen, in CSS pixels: the window's, less its margin
   // and what else shows above and below it, and the buttons beside it or
-  // below. Upright on a phone the screen takes the window's width, the
-  // lines and buttons below it.
+  // below. With the large lines the screen takes the window's width, the
+  // lines and buttons below it, the page scrolling.
   function SpazioLibero() {
     const ingombro = (e, lato) => (e.getClientRects().length === 0 ? 0 : e.getBoundingClientRect()[lato] + 8);
     const aLato = getComputedStyle(area).flexDirection === 'row';
@@ -125,23 +127,29 @@
     const altri = [...document.querySelectorAll('body > p')].reduce((somma, e) => somma + ingombro(e, 'height'), 0);
     return {
       larghezza: finestra.clientWidth - 16 - (aLato ? ingombro(pulsanti, 'width') : 0),
-      altezza: InPiedi() ? Infinity : finestra.clientHeight - 16 - altri - (aLato ? 0 : ingombro(pulsanti, 'height')),
+      altezza: document.body.classList.contains('grande') ? Infinity :
+        finestra.clientHeight - 16 - altri - (aLato ? 0 : ingombro(pulsanti, 'height')),
     };
   }
 
   // Fits the screen to its room, times the zoom: larger than the window,
-  // the page scrolls. Lying on a touch screen, a window too low for
-  // readable letters is told to close its keyboard.
+  // the page scrolls. Upright on a phone, the view's lines large below it;
+  // lying, a window too low for readable letters is told to close its
+  // keyboard.
   let misure = null;
   function Adatta() {
     const volte = ingrandimento();
-    document.body.classList.toggle('grande', InPiedi());
     if (!InPiedi())
       gira.hidden = true;
+    document.body.classList.remove('grande');
     tastieraSu.hidden = true;
     let stanza = SpazioLibero();
     misure = Misure(stanza.larghezza * volte, stanza.altezza * volte);
-    if (tocco.matches && !InPiedi() && misure.font < leggibile) {
+    if (InPiedi() && misure.font < grandi) {
+      document.body.classList.add('grande');
+      stanza = SpazioLibero();
+      misure = Misure(stanza.larghezza * volte, stanza.altezza);
+    } else if (tocco.matches && !InPiedi() && misure.font < leggibile) {
       tastieraSu.hidden = false;
       stanza = SpazioLibero();
       misure = Misure(stanza.larghezza * volte, righe * metrica.altezza * leggibile * volte);

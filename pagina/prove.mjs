@@ -713,9 +713,42 @@ prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large a
   }
 });
 
+// Upright on a phone, what the view's lines show: their smallest font in
+// CSS pixels, their text, where they start; how wide the page and the
+// window are; the boxes that scroll by themselves; the buttons' boxes with
+// the page scrolled to its start and to its end.
+const Righe = (page) => page.evaluate(() => {
+  const grande = document.getElementById('grande');
+  const linee = [...grande.children];
+  const scatole = [...document.body.querySelectorAll('*')].filter((e) => {
+    const stile = getComputedStyle(e);
+    return /auto|scroll/.test(stile.overflowX + stile.overflowY) &&
+      (e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1);
+  }).map((e) => e.id || e.className || e.tagName);
+  const pagina = document.scrollingElement;
+  const prima = pagina.scrollTop;
+  const pulsanti = [0, pagina.scrollHeight].flatMap((dove) => {
+    pagina.scrollTop = dove;
+    return [...document.querySelectorAll('#pulsanti button')].filter((e) => e.getClientRects().length > 0)
+      .map((e) => e.getBoundingClientRect().toJSON());
+  });
+  pagina.scrollTop = prima;
+  return {
+    mostrate: grande.getClientRects().length > 0,
+    font: Math.min(...linee.map((p) => parseFloat(getComputedStyle(p).fontSize))),
+    testo: linee.map((p) => p.textContent),
+    sopra: grande.getBoundingClientRect().top + document.scrollingElement.scrollTop,
+    larghezze: [document.documentElement.scrollWidth, innerWidth],
+    scatole,
+    pulsanti,
+  };
+});
+
 prova('on a phone, upright and lying, with a soft keyboard up, buttons of at least 44 px in the window play a ' +
-  'whole tournament as the keys do; upright, the lines large below the screen', async ({ apri, browser }) => {
-  await Affiancati([['Pixel 7', 412, 839], ['Pixel 7 landscape', 863, 360], ['Pixel 7 landscape', 863, 160]], 2,
+  'whole tournament as the keys do; upright, the view\'s lines large below the screen, at 14 px or more, with no ' +
+  'sideways scrolling and no box scrolling, the buttons at hand', async ({ apri, browser }) => {
+  await Affiancati([['Pixel 7', 412, 839], ['iPhone 13', 390, 664], ['Pixel 7 landscape', 863, 360],
+    ['Pixel 7 landscape', 863, 160]], 2,
     async ([telefono, larghezza, altezza]) => {
       const cosa = `${telefono} ${larghezza}x${altezza}`;
       const verticale = altezza > larghezza;
@@ -763,16 +796,22 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
           terminale.tasto('Enter');
           const atteso = await Attendi(() => terminale.leggi(), vista(titolo), `${titolo} in the terminal`);
           StessoSchermo(await Attendi(leggi, vista(titolo), `${titolo} on the page`), atteso, `${cosa}: ${titolo}`);
-          // Upright, the update's lines large below the screen, in view.
-          const grande = await page.locator('#grande').evaluate((e) => ({
-            mostrato: e.getClientRects().length > 0, testo: e.innerText, font: parseFloat(getComputedStyle(e).fontSize),
-            ...e.getBoundingClientRect().toJSON(),
-          }));
-          if (verticale)
-            Controlla(grande.mostrato && grande.font >= 16 && grande.testo.includes(titolo.trim()) &&
-              grande.top >= schermo.bottom && grande.bottom <= altezza, `${cosa}: the large lines ${JSON.stringify(grande)}`);
-          else
-            Controlla(!grande.mostrato, `${cosa}: large lines lying`);
+          // Upright, the view's lines large below the screen: no wider than
+          // the window, no box scrolling, the buttons in the window at the
+          // page's start and end.
+          const righe = await Righe(page);
+          const mostra = JSON.stringify(righe);
+          if (verticale) {
+            Controlla(righe.mostrate && righe.font >= 14 && righe.testo[0].includes(titolo.trim()) &&
+              righe.sopra >= schermo.bottom, `${cosa}: the large lines ${mostra}`);
+            // A phone's browser widens the window to a page wider than it.
+            Controlla(righe.larghezze.every((l) => l <= larghezza) && righe.scatole.length === 0,
+              `${cosa}: scrolling sideways or in a box: ${mostra}`);
+            Controlla(righe.pulsanti.length === 8 && righe.pulsanti.every((p) => dentro(p, larghezza, altezza)),
+              `${cosa}: the buttons out of the window at the page's start or end: ${mostra}`);
+          } else {
+            Controlla(!righe.mostrate, `${cosa}: large lines lying`);
+          }
         }
         await page.locator('#pulsanti [data-tasto="0"]').tap();
         await Attendi(leggi, uscita, 'the exit screen');

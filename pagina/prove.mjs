@@ -827,6 +827,53 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
     });
 });
 
+// The semifinals, two matches side by side, read match by match: the first
+// heading, its two teams with their goals, then the second heading and its
+// two teams, in the screen reader's log and in the large lines of a phone
+// upright. The matches are where the screen shows them (the second heading
+// on the heading's row); over seeds in which each of the four slots wins.
+prova('the semifinals read match by match, in the screen reader\'s log and in the large lines on a Pixel 7, over ' +
+  'seeds where each slot wins', async ({ apri, browser }) => {
+  const vincenti = new Set();
+  const squeeze = (linea) => linea.replace(/[\u2502]/g, ' ').replace(/\s+/g, ' ').trim();
+  await Affiancati([7, 0, 4, 9], 2, async (numero) => {
+    const contesto = await browser.newContext(devices['Pixel 7']);
+    try {
+      const page = await apri(`?seed=${numero}`, { contesto });
+      const leggi = () => SchermoPagina(page);
+      for (const [tasto, titolo] of [['1', 'QUARTI di FINALE'], ['2', 'SEMIFINALI']]) {
+        await page.locator(`#pulsanti [data-tasto="${tasto}"]`).tap();
+        await Attendi(leggi, vista(titolo), `seed ${numero}: ${titolo}`);
+      }
+      const s = await leggi();
+      const r = s.celle.findIndex((_, n) => Testo(s, n).includes('1^ girone A contro'));
+      const taglio = Testo(s, r).indexOf('1^ girone B contro');
+      const partite = [[0, taglio], [taglio, 80]].map(([da, a]) => [r, r + 1, r + 2]
+        .map((n) => squeeze(Testo(s, n, da, a - da))));
+      const finale = squeeze(s.celle.map((_, n) => Testo(s, n)).find((testo) => testo.includes('vanno in FINALE')));
+      // Slots 1 and 4 meet in the first match, 2 and 3 in the second.
+      partite.forEach(([, sopra, sotto], n) => {
+        const vince = finale.includes(sopra.replace(/ \[.*/, '')) ? sopra : sotto;
+        vincenti.add([[1, 4], [2, 3]][n][vince === sopra ? 0 : 1]);
+      });
+      const atteso = partite.flat();
+      const { registro, grandi } = await Attendi(() => page.evaluate(() => ({
+        registro: [...document.querySelectorAll('#righe > p')].map((p) => p.textContent)
+          .findLast((testo) => testo.includes('SEMIFINALI'))?.split('\n') ?? [],
+        grandi: [...document.querySelectorAll('#grande p')].map((p) => p.textContent),
+      })), (letto) => letto.registro.length > 0, `seed ${numero}: the semifinals in the log`, 15000, JSON.stringify);
+      for (const [dove, linee] of [['the log', registro], ['the large lines', grandi]]) {
+        const lette = linee.map(squeeze).filter((linea) => atteso.includes(linea));
+        Controlla(JSON.stringify(lette) === JSON.stringify(atteso), `seed ${numero}: ${dove} read\n` +
+          `${linee.join('\n')}\nnot match by match:\n${atteso.join('\n')}`);
+      }
+    } finally {
+      await contesto.close();
+    }
+  });
+  Controlla(vincenti.size === 4, `the seeds have slots ${[...vincenti]} win, not each of the four`);
+});
+
 prova('turning the phone is said once, upright on a phone, not on a tablet; Tab reaches the buttons',
   async ({ apri, browser }) => {
     for (const [dispositivo, detto] of [['Pixel 7', true], ['iPad (gen 7)', false]]) {

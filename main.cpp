@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     DichiaraAspetto(AspettoSchermo());
     const Opzioni opzioni = LeggiOpzioni(ArgomentiProgramma(argc, argv));
     if (!opzioni.errore.empty()) {
-        Messaggio(opzioni.errore, "prova 'torneo --help'");
+        Messaggio(opzioni.errore, "prova: torneo --help");
         return 2;
     }
     if (opzioni.aiuto)

@@ -9,7 +9,9 @@
 #include <exception>
 #include <istream>
 #include <random>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,22 @@ void Gruppo(int r, std::string_view etichetta, int prima, std::string_view coda)
         Scrivi(' ');
     }
     Scrivi(coda);
+}
+
+// A UTF-8 byte-order mark that begins the input is no input: PowerShell 5.1
+// pipes one with a UTF-8 $OutputEncoding, and older Notepad saves one.
+// Anywhere else its bytes are input, and end the menu as anything that is
+// not a number does; so does a mark cut short.
+void SaltaMarcaIniziale(std::istream &ingresso)
+{
+    for (const char byte : {'\xEF', '\xBB', '\xBF'}) {
+        if (ingresso.peek() != std::char_traits<char>::to_int_type(byte)) {
+            if (byte != '\xEF')
+                ingresso.setstate(std::ios::failbit);
+            return;
+        }
+        ingresso.get();
+    }
 }
 
 } // namespace
@@ -90,6 +108,7 @@ Aspetto AspettoSchermo()
     const std::string misure = std::to_string(colonneSchermo) + "x" + std::to_string(righeSchermo);
     aspetto.troppoPiccolo = "serve un terminale di almeno " + misure + " (ora {ora})";
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
+    aspetto.troppoPiccoloMinimo = misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
     return aspetto;
 }
@@ -139,10 +158,13 @@ void SchermataPrincipale(std::uint32_t seme)
 
 void Menu(std::istream &ingresso)
 {
+    bool primaLettura = true;
     do {
         gotoRC(rigaPrompt, colonnaCampo);
         Colore(colSchermo);
         Aggiorna();
+        if (std::exchange(primaLettura, false))
+            SaltaMarcaIniziale(ingresso);
         // A failed read (not a number, too big, end of input) ends the menu as 0 does.
         if (!(ingresso >> scelta))
             scelta = 0;

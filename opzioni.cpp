@@ -1,5 +1,7 @@
 #include "opzioni.h"
 
+#include "terminale/sessione.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -31,6 +33,17 @@ std::optional<std::uint64_t> Tornei(const std::string &testo)
     return valore;
 }
 
+// The character at `da`, whole: a UTF-8 character's lead byte and its
+// continuations, otherwise the byte alone.
+std::string Carattere(const std::string &testo, std::size_t da)
+{
+    std::size_t fine = da + 1;
+    if (static_cast<unsigned char>(testo[da]) >= 0xC0)
+        while (fine < testo.size() && (static_cast<unsigned char>(testo[fine]) & 0xC0) == 0x80)
+            ++fine;
+    return testo.substr(da, fine - da);
+}
+
 struct Opzione {
     std::string_view lunga;
     char corta;
@@ -59,9 +72,9 @@ const Opzione *Lunga(std::string_view nome, std::string &errore)
         }
     }
     if (quante == 0 || nome.empty())
-        errore = "opzione sconosciuta: --" + std::string(nome);
+        errore = "opzione sconosciuta: --" + Cita(nome);
     else if (quante > 1)
-        errore = "opzione ambigua: --" + std::string(nome);
+        errore = "opzione ambigua: --" + Cita(nome);
     return errore.empty() ? trovata : nullptr;
 }
 
@@ -88,7 +101,7 @@ void Applica(const Opzione &opzione, const std::string &valore, Opzioni &opzioni
     } else if (opzione.lunga == "simula") {
         opzioni.simula = Tornei(valore);
         if (!opzioni.simula)
-            opzioni.errore = "numero di tornei non valido: '" + valore + "' (un numero da 0 a " +
+            opzioni.errore = "numero di tornei non valido: '" + Cita(valore) + "' (un numero da 0 a " +
                              std::to_string(torneiMassimi) + ")";
     }
 }
@@ -97,7 +110,7 @@ void Applica(const Opzione &opzione, const std::string &valore, Opzioni &opzioni
 
 std::string SemeNonValido(const std::string &valore)
 {
-    return "seme non valido: '" + valore + "' (un numero da 0 a 4294967295)";
+    return "seme non valido: '" + Cita(valore) + "' (un numero da 0 a 4294967295)";
 }
 
 // As GNU programs read theirs: short options bundle (-hV, -s7), long ones
@@ -117,8 +130,15 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
             valore = argomenti[++n];
             return true;
         };
+#ifdef _WIN32
+        // Windows programs show their help for /?.
+        if (!finite && argomento == "/?") {
+            opzioni.aiuto = true;
+            continue;
+        }
+#endif
         if (finite || argomento.size() < 2 || argomento[0] != '-') {
-            opzioni.errore = "argomento inatteso: " + argomento;
+            opzioni.errore = "argomento inatteso: " + Cita(argomento);
         } else if (argomento == "--") {
             finite = true;
         } else if (argomento.rfind("--", 0) == 0) {
@@ -142,7 +162,7 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
             for (std::size_t k = 1; k < argomento.size() && opzioni.errore.empty(); ++k) {
                 const Opzione *opzione = Corta(argomento[k]);
                 if (!opzione) {
-                    opzioni.errore = std::string("opzione sconosciuta: -") + argomento[k];
+                    opzioni.errore = "opzione sconosciuta: -" + Cita(Carattere(argomento, k));
                     break;
                 }
                 std::string valore;

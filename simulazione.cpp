@@ -168,6 +168,19 @@ Cella Barra(int cella, int giocate, int esatte, bool colori)
     return {cella < giocate ? pieno : ' ', attributoGiocato};
 }
 
+// A key of the legend at `colonna`: the bars' cell it names, with a blank
+// of the bars' background on either side, so that it shows as it does among
+// them whatever the title row's colours (their light yellow would hide the
+// played half in colour, their reverse video a full block without). The
+// column after it.
+int Chiave(Riga &titolo, int colonna, Cella chiave)
+{
+    titolo[static_cast<std::size_t>(colonna)] = {' ', colSchermo};
+    titolo[static_cast<std::size_t>(colonna + 1)] = chiave;
+    titolo[static_cast<std::size_t>(colonna + 2)] = {' ', colSchermo};
+    return colonna + 3;
+}
+
 // The processors this program may run on.
 int Processori()
 {
@@ -288,15 +301,15 @@ std::vector<std::vector<Cella>> Quadro(const Conteggi &conteggi, const Probabili
     righe.push_back(Cornice(angoloAltoSx, angoloAltoDx));
     Riga titolo = Interna(colTitolo);
     Metti(titolo, 3, "Chi vince il torneo:", colTitolo);
-    int colonna = 25;
+    int colonna = 24;
     if (n > 0) {
-        titolo[static_cast<std::size_t>(colonna)] = Barra(0, 1, 0, colori);
+        colonna = Chiave(titolo, colonna, Barra(0, 1, 0, colori));
         const std::string giocati = " simulato su " + Migliaia(n) + (n == 1 ? " torneo" : " tornei");
-        Metti(titolo, colonna + 1, giocati, colTitolo);
-        colonna += 3 + static_cast<int>(giocati.size());
+        Metti(titolo, colonna, giocati, colTitolo);
+        colonna += 2 + static_cast<int>(giocati.size());
     }
-    titolo[static_cast<std::size_t>(colonna)] = Barra(0, 0, 1, colori);
-    Metti(titolo, colonna + 1, " esatto", colTitolo);
+    colonna = Chiave(titolo, colonna, Barra(0, 0, 1, colori));
+    Metti(titolo, colonna, " esatto", colTitolo);
     righe.push_back(titolo);
     righe.push_back(Cornice(giunzioneSx, giunzioneDx));
     for (int numero = 1; numero <= 8; ++numero) {

@@ -50,3 +50,8 @@ void gotoRC(short rg, short col);
 void Colore(int attributo);
 void ScriviTesto(std::string_view testo);
 void PulisciSchermo(); // every cell blank in the current colours, cursor home
+// A block of `righe` x `colonne` cells from (rg, col), read whole as text
+// (plain lines, a screen reader) before what lies beside it; a clear or
+// SenzaBlocchi forgets the blocks.
+void DichiaraBlocco(short rg, short col, short righe, short colonne);
+void SenzaBlocchi();

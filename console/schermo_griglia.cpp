@@ -10,3 +10,7 @@ void Colore(int attributo) { GrigliaColore(attributo); }
 void ScriviTesto(std::string_view testo) { GrigliaScrivi(testo); }
 
 void PulisciSchermo() { GrigliaPulisci(); }
+
+void DichiaraBlocco(short rg, short col, short righe, short colonne) { GrigliaBlocco({rg, col, righe, colonne}); }
+
+void SenzaBlocchi() { GrigliaSenzaBlocchi(); }

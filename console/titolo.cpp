@@ -30,6 +30,7 @@ std::string StatoItalia()
 
 void Titolo(std::string titolo)
 {
+    SenzaBlocchi(); // the view before is gone, and with it its blocks
     for (int r = R + 7; r <= R + 21; ++r) {
         gotoRC(r, C + 1);
         Scrivi(spazi);

@@ -324,6 +324,12 @@ async ({ apri }) => {
     { query: '?seed=4294967296', sbagliato: '4294967296' },
     { query: '?seed=-1', sbagliato: '-1' },
     { query: '?seed=', sbagliato: '' },
+    // A NUL, which a command line cannot hold, quoted as the command line
+    // quotes a control character; an escape sequence and a bidi override
+    // as the command line quotes them.
+    { query: '?seed=7%00abc', sbagliato: '7\x00abc', atteso: ComeLoDice('abc').replace("'abc'", "'7\\x00abc'") },
+    { query: '?seed=%1B%5B%3F1049h%1B%5B41m', sbagliato: '\x1b[?1049h\x1b[41m' },
+    { query: '?seed=%E2%80%AE7', sbagliato: '\u202e7' },
     { query: `?seed=${encodeURIComponent(markup)}`, sbagliato: markup },
     { query: `?seed=${'9'.repeat(40)}`, sbagliato: '9'.repeat(40) },
     { query: `?seed=${encodeURIComponent(dieciKB)}`, sbagliato: dieciKB },
@@ -348,6 +354,9 @@ async ({ apri }) => {
     const atteso = detto && accorciato(caso.sbagliato, detto);
     Controlla(avviso === atteso, `${cosa}: the page tells [${avviso?.slice(0, 200)}], ` +
       `the command line [${atteso?.slice(0, 200)}]`);
+    // Control and format characters (an escape, a bidi override) shown as
+    // the program's escapes, none obeyed.
+    Controlla(!/[\p{Cc}\p{Cf}]/u.test(avviso ?? ''), `${cosa}: the page shows ${JSON.stringify(avviso?.slice(0, 200))}`);
     Controlla(await page.title() === 'torneo', `${cosa}: the title is ${await page.title()}`);
     // However long, the message leaves the screen in the window.
     const { width, height } = page.viewportSize();
@@ -362,24 +371,6 @@ async ({ apri }) => {
   });
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
-
-// A seed with control or format characters (a NUL, an escape, U+202E, the
-// right-to-left override, which would turn the message's text around) is
-// told as the program tells it, those characters shown as escapes, not
-// obeyed; as the command line tells the same seed where it can hold it.
-prova('a seed with control or format characters is told with them as visible escapes, as the program quotes them',
-  async ({ apri }) => {
-    for (const valore of ['7\u202eabc', '7\u001b[2Jabc', '7\u0000abc']) {
-      const page = await apri(`?seed=${encodeURIComponent(valore)}`);
-      const detto = await page.locator('#avviso').textContent();
-      Controlla(detto.startsWith("torneo: seme non valido: '7") && !/[\p{Cc}\p{Cf}]/u.test(detto),
-        `${JSON.stringify(valore)}: the page tells ${JSON.stringify(detto)}`);
-      if (!valore.includes('\u0000'))
-        Controlla(detto === ComeLoDice(valore), `${JSON.stringify(valore)}: the page tells ${JSON.stringify(detto)}, ` +
-          `the command line ${JSON.stringify(ComeLoDice(valore))}`);
-      await page.close();
-    }
-  });
 
 // Keys of the browser's own, pressed through the browser's input path as a
 // person presses them, with what each event's default was left to, and

@@ -13,6 +13,9 @@ namespace {
 
 bool Continuazione(unsigned char byte) { return byte >= 0x80 && byte < 0xC0; }
 
+// Longer than any key's sequence.
+const std::size_t sequenzaMassima = 64;
+
 std::size_t Caratteri(const std::string &testo)
 {
     std::size_t quanti = 0;
@@ -66,6 +69,16 @@ Forma FormaComune(std::string_view sequenza)
         bool finito = false;
         const std::size_t caratteri = CaratteriDelRapporto(sequenza.substr(3), finito);
         return caratteri == 3 && finito ? Forma::Finita : Forma::Continua;
+    }
+    // A string (OSC, DCS, and SOS, PM, APC: Escape and ] P X ^ _), as a
+    // terminal sends a title or a report: up to BEL or ST (Escape \). Any
+    // byte is its text but the other control characters, which cut it.
+    if (lunghezza >= 2 && std::string_view("]PX^_").find(sequenza[1]) != std::string_view::npos) {
+        if (lunghezza == 2)
+            return Forma::Continua;
+        if (ultimo == '\a' || (ultimo == '\\' && sequenza[lunghezza - 2] == '\x1b'))
+            return Forma::Finita;
+        return ultimo >= 0x20 || ultimo == 0x1B ? Forma::Continua : Forma::Rotta;
     }
     if (ultimo < 0x20 || ultimo >= 0x7F)
         return Forma::Rotta;
@@ -124,6 +137,7 @@ Esito TastoSolo(Campo &campo, unsigned char byte)
     case 0x04:
     case 0x1A: return campo.testo.empty() ? Esito::Fine : Esito::Continua;
     case 0x0C: return Esito::Ridisegna;
+    case '\t': byte = ' '; break; // a blank, as plain lines read it
     case 0x1B: campo.sequenza.assign(1, '\x1b'); return Esito::Continua;
     default: break;
     }
@@ -174,6 +188,10 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
 {
     if (!campo.sequenza.empty()) {
         campo.sequenza += static_cast<char>(byte);
+        // A long one keeps its start and its last two bytes, all that tells
+        // how it goes on: a string a terminal sends may be long.
+        if (campo.sequenza.size() > sequenzaMassima)
+            campo.sequenza.erase(3, campo.sequenza.size() - 5);
         Forma forma = FormaSequenza(campo.sequenza, dichiarate);
         // Late, an Escape and a key are no longer Alt and that key.
         if (campo.scaduta && forma == Forma::Finita && campo.sequenza.size() == 2 && campo.sequenza[0] == '\x1b')

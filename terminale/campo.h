@@ -24,12 +24,14 @@ enum class Esito { Continua, Invia, Fine, Ridisegna };
 
 // One key byte: Invia when Enter submits the line, Fine when Ctrl-D (or
 // Ctrl-Z, the Windows habit) ends the input on an empty line, Ridisegna when
-// Ctrl-L asks for the whole screen again. A key that sends a sequence types
-// nothing: one of `dichiarate` (the terminal's own, whatever control
-// character it begins with), or one of the xterm family's common forms (CSI
-// and SS3 with parameters, in their 7-bit, 8-bit and UTF-8 forms, the Linux
-// console's ESC [ [ and a letter, X10 mouse reports in bytes or UTF-8, SGR
-// mouse reports, Escape with a key as Alt does). A sequence cut by a byte
+// Ctrl-L asks for the whole screen again; Tab types a blank. A key that
+// sends a sequence types nothing: one of `dichiarate` (the terminal's own,
+// whatever control character it begins with), or one of the xterm family's
+// common forms (CSI and SS3 with parameters, in their 7-bit, 8-bit and
+// UTF-8 forms, the Linux console's ESC [ [ and a letter, X10 mouse reports
+// in bytes or UTF-8, SGR mouse reports, Escape with a key as Alt does); nor
+// does a string a terminal sends (OSC, DCS: a title, a report) up to its
+// BEL or ST. A sequence cut by a byte
 // that continues no key leaves that byte to count on its own; one that did
 // not begin with Escape, its first byte too (then `daRileggere` holds the
 // rest, for the caller to take again).

@@ -56,4 +56,9 @@ void GrigliaPulisci()
     g.scritturaPulizia = ++g.scritture;
     std::fill_n(g.scrittaRiga, righeSchermo, g.scritture);
     g.rigaCursore = g.colonnaCursore = 0;
+    g.blocchi.clear();
 }
+
+void GrigliaBlocco(const Blocco &blocco) { griglia.blocchi.push_back(blocco); }
+
+void GrigliaSenzaBlocchi() { griglia.blocchi.clear(); }

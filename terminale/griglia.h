@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 const int righeSchermo = 27;
 const int colonneSchermo = 80;
@@ -13,6 +14,17 @@ struct Cella {
     int attributo = 0;
 
     bool operator==(const Cella &) const = default;
+};
+
+// Cells that read as one: a heading with the lines under it, beside another
+// such block. Those who read the screen as text (plain lines, a screen
+// reader) read a block whole, top to bottom, before what lies beside it;
+// the cells show the same either way. The caller says where its blocks are.
+struct Blocco {
+    int riga = 0; // its top-left cell
+    int colonna = 0;
+    int righe = 0;
+    int colonne = 0;
 };
 
 struct Griglia {
@@ -29,6 +41,7 @@ struct Griglia {
     unsigned long scrittaRiga[righeSchermo] = {};
     unsigned long scritture = 0;
     unsigned long scritturaPulizia = 0; // the count at the last clear
+    std::vector<Blocco> blocchi;        // as declared, until the next clear
 };
 
 extern Griglia griglia;
@@ -43,3 +56,6 @@ void GrigliaVai(int rg, int col);
 void GrigliaColore(int attributo);
 void GrigliaScrivi(std::string_view testo);
 void GrigliaPulisci();
+// Declares a block (a clear forgets it), or forgets them all.
+void GrigliaBlocco(const Blocco &blocco);
+void GrigliaSenzaBlocchi();

@@ -57,6 +57,10 @@ struct Attesa {
 // The program's arguments after its name, in UTF-8 (on Windows from the
 // wide command line, since the narrow one has them in the ANSI code page).
 std::vector<std::string> ArgomentiConsole(int argc, char **argv);
+// Whether the text the program writes is read as UTF-8: by the locale's
+// character set on POSIX; always on Windows (its console takes UTF-16, its
+// files get UTF-8) and in the page.
+bool TestoInUtf8();
 // Finds what standard input, output and error are. Nothing is taken yet.
 Postazione TrovaConsole();
 // The visible size of the console on `canale`; false when there is none to

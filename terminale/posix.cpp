@@ -261,6 +261,12 @@ std::vector<std::string> ArgomentiConsole(int argc, char **argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+bool TestoInUtf8()
+{
+    std::setlocale(LC_CTYPE, "");
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
 Postazione TrovaConsole()
 {
     Postazione postazione;
@@ -274,8 +280,7 @@ Postazione TrovaConsole()
     postazione.schermoErrori = isatty(STDERR_FILENO);
     postazione.tastiera = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &posix.impostazioni) == 0;
     posix.tastiera = postazione.tastiera;
-    std::setlocale(LC_CTYPE, "");
-    postazione.dialetto.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    postazione.dialetto.utf8 = TestoInUtf8();
     return postazione;
 }
 

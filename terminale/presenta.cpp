@@ -373,13 +373,30 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &diale
 
 namespace {
 
-// The text columns of row r, frame glyphs as blanks, trailing blanks gone.
-std::string Testo(const Griglia &voluta, int r, bool utf8, const Aspetto &aspetto)
+const int fuoriBlocchi = -1;
+const int ogniCella = -2; // the row whole, blocks or not
+
+// The block that cell (r, c) belongs to: the first declared that holds it,
+// or fuoriBlocchi.
+int BloccoDi(const Griglia &voluta, int r, int c)
+{
+    for (std::size_t n = 0; n < voluta.blocchi.size(); ++n) {
+        const Blocco &b = voluta.blocchi[n];
+        if (r >= b.riga && r < b.riga + b.righe && c >= b.colonna && c < b.colonna + b.colonne)
+            return static_cast<int>(n);
+    }
+    return fuoriBlocchi;
+}
+
+// The text columns of row r that belong to `blocco`, at their columns, the
+// others and frame glyphs as blanks, trailing blanks gone.
+std::string Testo(const Griglia &voluta, int r, bool utf8, const Aspetto &aspetto, int blocco)
 {
     std::string testo;
     for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c) {
         const char byte = voluta.celle[r][c].byte;
-        if (aspetto.cornice.find(byte) != std::string::npos)
+        if (aspetto.cornice.find(byte) != std::string::npos ||
+            (blocco != ogniCella && BloccoDi(voluta, r, c) != blocco))
             testo += ' ';
         else
             AggiungiGlifo(testo, byte, utf8);
@@ -388,18 +405,51 @@ std::string Testo(const Griglia &voluta, int r, bool utf8, const Aspetto &aspett
     return testo;
 }
 
+// A line as the readers take it: row r's cells of one block, or those
+// outside every block.
+struct Pezzo {
+    int r;
+    int blocco;
+};
+
+// The lines of the rows written to since `viste`, in reading order, and
+// the rows recorded as seen. Row by row, each row's text outside the
+// blocks; at a block's first row, after that, the block whole (when any of
+// its rows was written to), row by row; blocks that start on one row in the
+// order declared. The prompt's row is left out.
+std::vector<Pezzo> InOrdine(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto)
+{
+    bool scritta[righeSchermo] = {};
+    for (int r = 0; r < righeSchermo; ++r) {
+        scritta[r] = viste[r] != voluta.scrittaRiga[r];
+        viste[r] = voluta.scrittaRiga[r];
+    }
+    // A block's rows on the screen.
+    const auto prima = [](const Blocco &b) { return std::max(b.riga, 0); };
+    const auto dopo = [](const Blocco &b) { return std::min(b.riga + b.righe, righeSchermo); };
+    std::vector<Pezzo> pezzi;
+    for (int r = 0; r < righeSchermo; ++r) {
+        if (scritta[r] && r != aspetto.rigaPrompt)
+            pezzi.push_back({r, fuoriBlocchi});
+        for (int n = 0; n < static_cast<int>(voluta.blocchi.size()); ++n) {
+            const Blocco &b = voluta.blocchi[static_cast<std::size_t>(n)];
+            if (prima(b) != r || dopo(b) <= r || std::find(scritta + r, scritta + dopo(b), true) == scritta + dopo(b))
+                continue;
+            for (int riga = prima(b); riga < dopo(b); ++riga)
+                if (riga != aspetto.rigaPrompt)
+                    pezzi.push_back({riga, n});
+        }
+    }
+    return pezzi;
+}
+
 } // namespace
 
 void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
                    std::string &uscita)
 {
-    for (int r = 0; r < righeSchermo; ++r) {
-        if (viste[r] == voluta.scrittaRiga[r])
-            continue;
-        viste[r] = voluta.scrittaRiga[r];
-        if (r == aspetto.rigaPrompt)
-            continue;
-        const std::string testo = Testo(voluta, r, utf8, aspetto);
+    for (const Pezzo &pezzo : InOrdine(voluta, viste, aspetto)) {
+        const std::string testo = Testo(voluta, pezzo.r, utf8, aspetto, pezzo.blocco);
         if (!testo.empty())
             uscita += testo + "\n";
     }
@@ -409,22 +459,20 @@ void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
                    std::string &righe, std::string &allerte)
 {
     bool cambiate = false;
-    for (int r = 0; r < righeSchermo; ++r) {
-        if (viste[r] == voluta.scrittaRiga[r])
-            continue;
-        viste[r] = voluta.scrittaRiga[r];
-        if (r == aspetto.rigaPrompt)
-            continue;
-        const std::string testo = Testo(voluta, r, true, aspetto);
+    for (const Pezzo &pezzo : InOrdine(voluta, viste, aspetto)) {
+        const std::string testo = Testo(voluta, pezzo.r, true, aspetto, pezzo.blocco);
         if (testo.empty())
             continue;
         cambiate = true;
         righe += testo + "\n";
-        for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c)
-            if (voluta.celle[r][c].byte != ' ' && voluta.celle[r][c].attributo == aspetto.attributoAllerta) {
+        for (int c = aspetto.primaColonna; c < aspetto.primaColonna + aspetto.colonne; ++c) {
+            const Cella &cella = voluta.celle[pezzo.r][c];
+            if (cella.byte != ' ' && cella.attributo == aspetto.attributoAllerta &&
+                BloccoDi(voluta, pezzo.r, c) == pezzo.blocco) {
                 allerte += testo + "\n";
                 break;
             }
+        }
     }
     if (cambiate && aspetto.rigaPrompt >= 0)
         righe += RigaPrompt(voluta, true, aspetto);
@@ -432,7 +480,7 @@ void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], 
 
 std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
 {
-    return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto) + "\n";
+    return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto, ogniCella) + "\n";
 }
 
 void PresentaLinea(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
@@ -477,13 +525,9 @@ std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe)
     const std::string lunga = RigaMessaggio(aspetto, ConMisure(aspetto.troppoPiccolo, colonne, righe));
     // The longest of these that fits, saying how to quit if it can.
     const std::string breve = ConMisure(aspetto.troppoPiccoloBreve, colonne, righe);
-    std::string scelta;
-    for (const std::string &testo : {lunga + aspetto.comeUscire, breve + aspetto.comeUscire, breve}) {
-        scelta = testo;
-        if (static_cast<int>(scelta.size()) <= colonne)
-            break;
-    }
-    if (static_cast<int>(scelta.size()) > colonne)
-        scelta.resize(static_cast<std::size_t>(std::max(colonne, 0)));
-    return scelta;
+    const std::string minima = ConMisure(aspetto.troppoPiccoloMinimo, colonne, righe);
+    for (const std::string &testo : {lunga + aspetto.comeUscire, breve + aspetto.comeUscire, breve, minima})
+        if (static_cast<int>(testo.size()) <= colonne)
+            return testo;
+    return {};
 }

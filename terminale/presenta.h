@@ -120,13 +120,15 @@ struct Aspetto {
     int attributoAllerta = -1; // a row with text in these colours is an alert, to a screen reader
     // Messages: the program's name, first on each; what a read and a write
     // that failed are called, before the system's reason; the line a
-    // console too small for the screen shows, in a long and a short form
-    // where "{ora}" stands for the size it has, and how to quit meanwhile.
+    // console too small for the screen shows, in a long, a short and a
+    // shortest form where "{ora}" stands for the size it has, and how to
+    // quit meanwhile.
     std::string nome;
     std::string erroreLettura;
     std::string erroreScrittura;
     std::string troppoPiccolo;
     std::string troppoPiccoloBreve;
+    std::string troppoPiccoloMinimo;
     std::string comeUscire;
 };
 
@@ -134,12 +136,16 @@ struct Aspetto {
 // write count of each row when last printed) that hold text, in row order,
 // each as its text without trailing blanks on a line of its own; then
 // records them as printed. The caller's frame glyphs show as blanks, other
-// glyphs as UTF-8 or ASCII. The prompt's row is left out.
+// glyphs as UTF-8 or ASCII. The prompt's row is left out. A block (see
+// Blocco) any of whose rows was written to comes whole at its first row,
+// after that row's text outside blocks: a line for each of its rows, its
+// cells at their columns and what lies beside it left out; blocks that
+// start on the same row in the order declared.
 void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
                    std::string &uscita);
-// The same lines, for a screen reader: `righe` gets the rows written to
-// since `viste` (the prompt's row too, last, when any other changed), and
-// `allerte` those among them that are notices.
+// The same lines in the same order, for a screen reader: `righe` gets the
+// rows written to since `viste` (the prompt's row too, last, when any other
+// changed), and `allerte` those among them that are notices.
 void AnnunciaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], const Aspetto &aspetto,
                    std::string &righe, std::string &allerte);
 // The prompt's row, as a line.
@@ -172,5 +178,5 @@ std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo);
 
 // What a console of `colonne` x `righe`, too small for the screen, shows:
 // the longest of the forms that fits its width, saying how to quit if it
-// can, cut if none does.
+// can; nothing if none does (cut, a size would read wrong).
 std::string RigaTroppoPiccolo(const Aspetto &aspetto, int colonne, int righe);

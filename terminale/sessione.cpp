@@ -8,6 +8,7 @@
 // line. The backend (piattaforma.h) takes, waits, writes and gives back.
 #include "sessione.h"
 
+#include "citazione.h"
 #include "glifi.h"
 #include "griglia.h"
 #include "piattaforma.h"
@@ -315,6 +316,8 @@ void Messaggio(std::string_view testo, std::string_view poi)
     ScriviConsole(Canale::errori, righe); // where standard error fails too, nothing is left to tell
 }
 
+std::string Cita(std::string_view testo) { return Citazione(testo, TestoInUtf8()); }
+
 bool ApriConsole(bool semplice)
 {
     Postazione postazione = TrovaConsole();
@@ -444,7 +447,16 @@ void ApriFlusso(bool semplice)
     s.progresso = !testo && postazione.schermoErrori && Misura(Canale::errori, s.colonneErrori, righe);
 }
 
-bool CelleFlusso(int colonne) { return sessione.celle && sessione.colonneUscita >= colonne; }
+// The window's width now, not as last measured: it may have changed since
+// the last wait, or without a signal to tell.
+bool CelleFlusso(int colonne)
+{
+    Sessione &s = sessione;
+    int righe = 0;
+    if (s.celle && !Misura(Canale::uscita, s.colonneUscita, righe))
+        s.colonneUscita = 0;
+    return s.celle && s.colonneUscita >= colonne;
+}
 
 bool ColoriFlusso() { return sessione.celle && sessione.postazione.dialetto.colori > 0; }
 
@@ -539,10 +551,21 @@ std::chrono::steady_clock::duration TempoFermo() { return sessione.fermo; }
 void FineProgresso()
 {
     Sessione &s = sessione;
-    if (s.progresso && !s.progressoVisto.empty())
+    if (s.progresso && !s.progressoVisto.empty()) {
         Verifica(ScriviConsole(Canale::progresso, Sbianca(s.colonneErrori - 1)));
-    else if (s.interrotta && s.celle)
-        ScriviFlusso(Sbianca(s.colonneUscita - 1)); // the ^C the terminal echoed
+    } else if (s.interrotta && s.postazione.schermo) {
+        // The ^C the terminal echoed: the line blanked at the window's width
+        // now, with the entry's erase where lines of cells go out, with
+        // blanks in plain text.
+        int colonne = 0;
+        int righe = 0;
+        if (!Misura(Canale::uscita, colonne, righe))
+            colonne = 3;
+        std::string bianca(1, '\r');
+        bianca.append(static_cast<std::size_t>(std::max(colonne - 1, 2)), ' ');
+        bianca += '\r';
+        ScriviFlusso(s.celle ? Sbianca(colonne - 1) : bianca);
+    }
     s.progressoVisto.clear();
     s.interrotta = false;
     PreparaResa(Canale::progresso, "");

@@ -25,6 +25,9 @@ std::vector<std::string> ArgomentiProgramma(int argc, char **argv);
 // A line on standard error after the program's name, and `poi` on a line
 // of its own if given: the one way the program's messages go out.
 void Messaggio(std::string_view testo, std::string_view poi = {});
+// Text from outside the program (an argument, a seed) as a message echoes
+// it: quoted (Citazione) as this platform's text is read.
+std::string Cita(std::string_view testo);
 
 // The screen.
 //
@@ -63,7 +66,8 @@ void ScartaIngresso(); // drops keys typed and not yet read
 // stop (AttendiFlusso). Plain text with `semplice`.
 void ApriFlusso(bool semplice);
 // Standard output is a terminal the session draws lines of cells on, at
-// least `colonne` wide; the cells show their colours, or only their glyphs.
+// least `colonne` wide as its window is now; the cells show their colours,
+// or only their glyphs.
 bool CelleFlusso(int colonne);
 bool ColoriFlusso();
 void ScriviFlusso(std::string_view testo);

@@ -77,7 +77,9 @@ Postazione TrovaConsole()
 
 std::vector<std::string> ArgomentiConsole(int, char **) { return {}; } // the page's come from its address
 
-bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the terminal to the screen
+bool TestoInUtf8() { return true; }
+
+bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the screen to its window
 
 bool PrendiConsole(Postazione &postazione)
 {

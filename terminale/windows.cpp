@@ -318,7 +318,8 @@ bool Digitato(const KEY_EVENT_RECORD &tasto)
 
 // The characters the keys among `eventi` type, as UTF-8 into `dove` (room
 // for `quanti` bytes); keys without one (arrows, function keys) give
-// nothing.
+// nothing. A key held down comes once with its count of repeats; a count
+// of 0, which some remote shells' hosts send, is the key typed once.
 int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
 {
     int scritti = 0;
@@ -326,7 +327,8 @@ int Tasti(const INPUT_RECORD *eventi, DWORD numero, char *dove, int quanti)
         const KEY_EVENT_RECORD &tasto = eventi[n].Event.KeyEvent;
         if (eventi[n].EventType != KEY_EVENT || !Digitato(tasto))
             continue;
-        for (WORD volte = 0; volte < tasto.wRepeatCount && scritti + 3 <= quanti; ++volte)
+        const WORD ripetizioni = std::max<WORD>(tasto.wRepeatCount, 1);
+        for (WORD volte = 0; volte < ripetizioni && scritti + 3 <= quanti; ++volte)
             scritti += TastoInUtf8(tasto.uChar.UnicodeChar, dove + scritti);
     }
     return scritti;
@@ -594,16 +596,52 @@ bool AvviaSuonatore()
 
 } // namespace
 
+namespace {
+
+// An argument in UTF-8 as typed: a surrogate that pairs with none, which
+// UTF-16 lets a command line hold and UTF-8 has no character for, as its
+// own three bytes (a message echoes it as \uHHHH), never as U+FFFD.
+std::string ArgomentoInUtf8(std::wstring_view argomento)
+{
+    std::string utf8;
+    for (std::size_t n = 0; n < argomento.size(); ++n) {
+        char32_t valore = argomento[n];
+        if (valore >= 0xD800 && valore < 0xDC00 && n + 1 < argomento.size() && argomento[n + 1] >= 0xDC00 &&
+            argomento[n + 1] < 0xE000)
+            valore = 0x10000 + ((valore - 0xD800) << 10) + (argomento[++n] - 0xDC00);
+        if (valore < 0x80) {
+            utf8 += static_cast<char>(valore);
+        } else if (valore < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (valore >> 6));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        } else if (valore < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | (valore >> 12));
+            utf8 += static_cast<char>(0x80 | ((valore >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | (valore >> 18));
+            utf8 += static_cast<char>(0x80 | ((valore >> 12) & 0x3F));
+            utf8 += static_cast<char>(0x80 | ((valore >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (valore & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+} // namespace
+
 std::vector<std::string> ArgomentiConsole(int, char **)
 {
     int numero = 0;
     wchar_t **argomenti = CommandLineToArgvW(GetCommandLineW(), &numero);
     std::vector<std::string> utf8;
     for (int n = 1; argomenti && n < numero; ++n)
-        utf8.push_back(Utf8(argomenti[n]));
+        utf8.push_back(ArgomentoInUtf8(argomenti[n]));
     LocalFree(argomenti);
     return utf8;
 }
+
+bool TestoInUtf8() { return true; }
 
 Postazione TrovaConsole()
 {
@@ -678,7 +716,12 @@ bool PrendiConsole(Postazione &postazione)
             w.tastiera = true;
     }
     postazione.guardaFinestra = true; // a change of the window alone comes as no event
-    condivisa.tenuta = true;          // last: the handler reads what was set above
+    // What gives the console back is ready before the console is marked
+    // taken: a Ctrl-C or a close from then on finds all of it, whenever the
+    // session prepares it again.
+    w.resa = Restituzione(postazione.dialetto);
+    w.canaleResa = Canale::uscita;
+    condivisa.tenuta = true; // last: the handler reads what was set above
     postazione.erroreUscita = errore;
     return true;
 }
@@ -742,6 +785,8 @@ void PrendiFlusso(Postazione &postazione)
 
 void PreparaResa(Canale canale, std::string_view resa)
 {
+    // Under the lock, as the console handler reads and clears it.
+    const auto blocco = Blocca();
     w.resa = resa;
     w.canaleResa = canale;
 }

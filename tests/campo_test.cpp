@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "a7\r"},
                                 {"7"}},
                       CasoRighe{"EnterEndsACutSequence", {"\x1b[1\r"}, {""}},
-                      CasoRighe{"OtherControlKeysIgnored", {"\x01\x02\t9\x07\x0c\r"}, {"9"}},
+                      CasoRighe{"OtherControlKeysIgnored",
+                                {"\x01\x02\x0e"
+                                 "9\x07\x0c\r"},
+                                {"9"}},
                       CasoRighe{"CtrlDOnEmptyLineEnds", {"4\r\x04", "5\r"}, {"4"}},
                       CasoRighe{"CtrlDWithTextDoesNothing", {"4\x04\r"}, {"4"}},
                       CasoRighe{"EndOfInputDropsAnUnfinishedLine", {"1\r2"}, {"1"}},
@@ -98,6 +101,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  "A"}},
                       CasoRighe{"ACutKeyTakesWhatFollowsAgain", {"4\x01x\r"}, {"4x"}, {"\x01@\r"}}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// A Tab is the blank plain lines read it as; a late Escape leaves the next
+// Alt with a key as it is; a terminal's string, however long, types
+// nothing, and Enter cuts it.
+INSTANTIATE_TEST_SUITE_P(TabsLateEscapesAndStrings, LineEditor,
+                         ::testing::Values(CasoRighe{"TabTypesABlank", {" 1\t2\r"}, {" 1 2"}},
+                                           CasoRighe{"ALateEscapeLeavesTheNextAltAsAlt",
+                                                     {"\x1b", "", "1",
+                                                      "\x1b"
+                                                      "2\r"},
+                                                     {"1"}},
+                                           CasoRighe{"ALateEscapeThenAKeyAndAltInOneRead",
+                                                     {"\x1b", "",
+                                                      "1\x1b"
+                                                      "2\r"},
+                                                     {"1"}},
+                                           CasoRighe{
+                                               "ALongTitleTypesNothing",
+                                               {"\x1b]0;" + std::string(1000, 't'), std::string(1000, 't') + "\a7\r"},
+                                               {"7"}},
+                                           CasoRighe{"EnterCutsAString", {"1\x1b]0;tito", "lo\r2\r"}, {"1", "2"}}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
 
 // Keys that send sequences type nothing, whatever the terminal: its own
 // declared sequences first, then the xterm family's common forms.
@@ -166,6 +191,36 @@ INSTANTIATE_TEST_SUITE_P(
                                    "A2\xc2\x8fP3",
                                    "123"}),
     [](const auto &caso) { return std::string(caso.param.nome); });
+
+// Strings a terminal sends: a title (OSC, up to BEL or ST, its text in
+// UTF-8, an Escape in it), a status report (DCS), an application's (APC).
+INSTANTIATE_TEST_SUITE_P(Strings, KeySequence,
+                         ::testing::Values(CasoSequenze{
+                             "OscDcsAndApcStrings",
+                             {},
+                             "1\x1b]0;titolo\x07"
+                             "2\x1b]2;t\xc3\xacto \x1b[x\x1b\\3\x1bP1$r0m\x1b\\4\x1b_x\x1b\\5",
+                             "12345"}),
+                         [](const auto &caso) { return std::string(caso.param.nome); });
+
+// However long a string a terminal sends, the field holds no more of it
+// than tells how it goes on, and sees its end at every length.
+TEST(TerminalString, TakesNoMemoryAndEndsWhereItEnds)
+{
+    for (std::size_t testo = 50; testo < 80; ++testo) {
+        SCOPED_TRACE(testo);
+        Campo campo;
+        const std::string stringa = "\x1bP" + std::string(testo, 'x') + "\x1b\\";
+        for (char byte : stringa + "1")
+            Tasto(campo, static_cast<unsigned char>(byte));
+        EXPECT_EQ(campo.testo, "1");
+        EXPECT_TRUE(campo.sequenza.empty());
+    }
+    Campo campo;
+    for (int n = 0; n < 100000; ++n)
+        Tasto(campo, n < 2 ? "\x1b]"[n] : 't');
+    EXPECT_LE(campo.sequenza.size(), 64u);
+}
 
 TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
 {

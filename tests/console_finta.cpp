@@ -69,6 +69,8 @@ std::vector<std::string> ArgomentiConsole(int argc, char **argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+bool TestoInUtf8() { return true; }
+
 Postazione TrovaConsole() { return trovata; }
 
 bool MisuraConsole(Canale canale, int &quanteColonne, int &quanteRighe)

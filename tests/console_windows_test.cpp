@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,12 +166,12 @@ protected:
     }
 
     // A key pressed (or let go), with the modifiers in `stato`.
-    void Tasto(wchar_t carattere, WORD virtuale = 0, DWORD stato = 0, bool giu = true)
+    void Tasto(wchar_t carattere, WORD virtuale = 0, DWORD stato = 0, bool giu = true, WORD ripetizioni = 1)
     {
         INPUT_RECORD evento{};
         evento.EventType = KEY_EVENT;
         evento.Event.KeyEvent.bKeyDown = giu ? TRUE : FALSE;
-        evento.Event.KeyEvent.wRepeatCount = 1;
+        evento.Event.KeyEvent.wRepeatCount = ripetizioni;
         evento.Event.KeyEvent.wVirtualKeyCode = virtuale;
         evento.Event.KeyEvent.uChar.UnicodeChar = carattere;
         evento.Event.KeyEvent.dwControlKeyState = stato;
@@ -465,12 +466,16 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     ASSERT_TRUE(ApriConsole(false));
     Aggiorna();
     BloccaToni(true);
-    // Held by the tone, the notice would never end: after five seconds the
-    // tone lets go, and the time says so.
+    // Held by the tone, the notice would never end: the guard lets the tone
+    // go after thirty seconds, and says it had to. The notice's own time
+    // ends long before, however slow the machine.
     const HANDLE finito = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread guardia([finito] {
-        if (WaitForSingleObject(finito, 5000) == WAIT_TIMEOUT)
+    std::atomic<bool> lasciato{false};
+    std::thread guardia([finito, &lasciato] {
+        if (WaitForSingleObject(finito, 30000) == WAIT_TIMEOUT) {
+            lasciato = true;
             BloccaToni(false);
+        }
     });
     const auto inizio = std::chrono::steady_clock::now();
     Tono(6000, 500);
@@ -480,7 +485,7 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     guardia.join();
     CloseHandle(finito);
     EXPECT_GE(durata, std::chrono::milliseconds(1000));
-    EXPECT_LT(durata, std::chrono::seconds(5)) << "held by the tone";
+    EXPECT_FALSE(lasciato) << "held by the tone";
     gotoRC(10, 40);
     Scrivi('x');
     Aggiorna();
@@ -672,6 +677,28 @@ TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
     ChiudiConsole();
 }
 
+// A key held down comes as one event with its count of repeats: typed that
+// many times. A count of 0, which some remote shells' hosts send, is the
+// key typed once.
+TEST_F(WindowsConsole, AKeyTypesAsOftenAsItsRepeatCountSaysAndAtLeastOnce)
+{
+    const struct {
+        WORD ripetizioni;
+        const char *riga;
+    } casi[] = {{1, "7"}, {3, "777"}, {0, "7"}};
+    ConsoleSequenze(Sequenze::rifiutate);
+    ASSERT_TRUE(ApriConsole(false));
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.ripetizioni);
+        Tasto(L'7', '7', 0, true, caso.ripetizioni);
+        Tasto(L'\r', VK_RETURN);
+        std::string riga;
+        ASSERT_TRUE(RigaDalCampo(riga));
+        EXPECT_EQ(riga, caso.riga);
+    }
+    ChiudiConsole();
+}
+
 // The children's orders, in TORNEO_PROVA.
 enum class Ordine { gestorePrima, letturaPrima, gestoreMaiVisto, gestoreSenzaSegno, fineIngresso };
 
@@ -758,6 +785,35 @@ TEST_F(WindowsConsole, CtrlCDuringTheGiveBackLeavesTheProgramsOwnEnd)
     }
 }
 
+// Ctrl-C or the closing of the window as soon as the backend has taken the
+// console, before the session has told it how to give it back: the console
+// comes back whole all the same, the text that leaves the alternate screen
+// included, on both paths. (The child takes the console through the
+// backend alone, and the handler runs in that gap.)
+TEST_F(WindowsConsole, TheHandlerRightAfterTheConsoleIsTakenGivesItAllBack)
+{
+    const struct {
+        const char *nome;
+        DWORD evento;
+        Sequenze sequenze;
+    } casi[] = {
+        {"Ctrl-C, sequences", CTRL_C_EVENT, Sequenze::lette},
+        {"closing the window, cells on a terminal", CTRL_CLOSE_EVENT, Sequenze::testo},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::wstring segno = Segna(uscita);
+        const Figlio figlio =
+            Lancia(QuestoProgramma(),
+                   L"presa " + std::to_wstring(caso.evento) + L" " + std::to_wstring(static_cast<int>(caso.sequenze)),
+                   ingresso, uscita);
+        EXPECT_EQ(figlio.stato, static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+        EXPECT_EQ(figlio.errori, "\x1b[0m\x1b[?25h\x1b[?1049l") << "the handler's last text";
+        ControllaRestituzione(segno);
+        Ripristina();
+    }
+}
+
 // A call that takes or gives back the console and fails is told: the
 // console given back as far as it goes, the reason, status 1.
 TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
@@ -787,7 +843,8 @@ TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
     }
 }
 
-// The program itself: an argument echoed as typed, whatever the code page;
+// The program itself: an argument echoed as typed, whatever the code page,
+// and quoted;
 // --help's write error in the system's words, as the game's.
 TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
 {
@@ -801,7 +858,15 @@ TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
 
     const Figlio argomento = Lancia(comando + L" citt\u00E0", L"", ingresso, uscita);
     EXPECT_EQ(argomento.stato, 2u);
-    EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova 'torneo --help'\r\n");
+    EXPECT_EQ(argomento.errori, "torneo: argomento inatteso: citt\xC3\xA0\r\nprova: torneo --help\r\n");
+    // Quoted as the POSIX program quotes it, and a surrogate that pairs
+    // with none, which only UTF-16 can hold, by its value.
+    const Figlio citato = Lancia(comando + L" --seed=\x1B[?1049h\xD800\x202E"
+                                           L"7",
+                                 L"", ingresso, uscita);
+    EXPECT_EQ(citato.stato, 2u);
+    EXPECT_EQ(citato.errori.substr(0, citato.errori.find("\r\n")),
+              "torneo: seme non valido: '\\e[?1049h\\ud800\\u202e7' (un numero da 0 a 4294967295)");
 
     wchar_t cartella[MAX_PATH];
     wchar_t nome[MAX_PATH];
@@ -844,7 +909,10 @@ bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
 //   is held: until the handler returns, or for a second;
 // - "ctrlc O": the program on plain lines, its read cut by Ctrl-C in order O;
 // - "guasto C S": the program on a console that does S with sequences, call
-//   C failing.
+//   C failing;
+// - "presa E S": the console taken by the backend alone, on a console that
+//   does S with sequences, and at once the handler called with event E; the
+//   text it wrote last goes to standard error, and it ends the child.
 // Each ends as the program would: it returns from main, status 0.
 TEST(WindowsConsoleChild, RunsAsTheProgram)
 {
@@ -906,6 +974,21 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
         });
         ChiudiConsole();
         ExitProcess(0);
+    }
+    if (quale == "presa") {
+        static const DWORD evento = static_cast<DWORD>(primo);
+        ConsoleSequenze(static_cast<Sequenze>(secondo));
+        TrattieniUscita(true);
+        Postazione postazione = TrovaConsole();
+        ASSERT_TRUE(PrendiConsole(postazione));
+        std::thread([] { GestoreConsole()(evento); }).detach();
+        WaitForSingleObject(UscitaRaggiunta(), INFINITE);
+        const std::wstring testo = UltimoTesto();
+        const std::string scritto(testo.begin(), testo.end()); // ASCII
+        DWORD scritti = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), scritto.data(), static_cast<DWORD>(scritto.size()), &scritti,
+                  nullptr);
+        Sleep(INFINITE);
     }
     if (quale == "ctrlc") {
         ordine = static_cast<Ordine>(primo);

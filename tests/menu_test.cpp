@@ -46,7 +46,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoMenu{"EndOfInputEnds", "1 2", true, true, false, 0},
                       CasoMenu{"NothingAtAll", "", false, false, false, 0},
                       CasoMenu{"NotANumberEnds", "fine\n1\n", false, false, false, 0},
-                      CasoMenu{"OutOfOrderIsRefused", "3 2 1 3 2 0", true, true, false, 3}),
+                      CasoMenu{"OutOfOrderIsRefused", "3 2 1 3 2 0", true, true, false, 3},
+                      // A UTF-8 byte-order mark: skipped at the start, input anywhere else.
+                      CasoMenu{"ByteOrderMarkFirstIsSkipped",
+                               "\xEF\xBB\xBF"
+                               "1 2 3 0\n",
+                               true, true, true, 0},
+                      CasoMenu{"ByteOrderMarkAloneIsTheEnd", "\xEF\xBB\xBF", false, false, false, 0},
+                      CasoMenu{"ByteOrderMarkLaterEnds",
+                               "1 \xEF\xBB\xBF"
+                               "2 3 0\n",
+                               true, false, false, 0},
+                      CasoMenu{"ByteOrderMarkRightAfterANumberEnds",
+                               "1\xEF\xBB\xBF"
+                               "2 0\n",
+                               true, false, false, 0},
+                      CasoMenu{"ByteOrderMarkAfterABlankEnds",
+                               " \xEF\xBB\xBF"
+                               "1 0\n",
+                               false, false, false, 0},
+                      CasoMenu{"SecondByteOrderMarkEnds",
+                               "\xEF\xBB\xBF\xEF\xBB\xBF"
+                               "1 0\n",
+                               false, false, false, 0},
+                      CasoMenu{"ByteOrderMarkCutShortEnds",
+                               "\xEF\xBB"
+                               "1 0\n",
+                               false, false, false, 0}),
     [](const auto &caso) { return std::string(caso.param.nome); });
 
 TEST_F(Prova, MenuWaitsAtTheInputCellInScreenColours)

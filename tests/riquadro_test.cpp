@@ -201,7 +201,12 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
         {73, 20, "torneo: serve un terminale di almeno 80x27 (ora 73x20); Ctrl-C per uscire"},
         {72, 20, "almeno 80x27, ora 72x20; Ctrl-C per uscire"},
         {41, 20, "almeno 80x27, ora 41x20"},
-        {12, 5, "almeno 80x27"},
+        // Never a size cut: the sizes alone, or nothing.
+        {21, 5, "80x27, ora 21x5"},
+        {20, 5, "80x27, ora 20x5"},
+        {15, 5, "80x27, ora 15x5"},
+        {14, 5, ""},
+        {12, 5, ""},
     };
     const Aspetto aspetto = AspettoSchermo();
     for (const auto &caso : casi) {

@@ -3,6 +3,7 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
+#include "terminale/citazione.h"
 #include "terminale/glifi.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ void DichiaraAspetto(const Aspetto &aspetto) { aspettoDichiarato = aspetto; }
 const Aspetto &AspettoDichiarato() { return aspettoDichiarato; }
 
 void Messaggio(std::string_view, std::string_view) {}
+
+std::string Cita(std::string_view testo) { return Citazione(testo, true); }
 
 bool ApriConsole(bool) { return true; }
 

@@ -349,8 +349,8 @@ TEST_F(Session, FailedReadsAndWritesEndWithTheirMessage)
 
 TEST_F(Session, MessagesStartWithTheProgramsName)
 {
-    Messaggio("opzione sconosciuta: -x", "prova 'torneo --help'");
-    EXPECT_EQ(finta::errori, "torneo: opzione sconosciuta: -x\nprova 'torneo --help'\n");
+    Messaggio("opzione sconosciuta: -x", "prova: torneo --help");
+    EXPECT_EQ(finta::errori, "torneo: opzione sconosciuta: -x\nprova: torneo --help\n");
 }
 
 // The notice's tones ring with the update and take their time, however

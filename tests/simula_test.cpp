@@ -3,6 +3,7 @@
 // number of threads, and the same tournaments as the screens play.
 #include "menu.h"
 #include "simulazione.h"
+#include "terminale/presenta.h"
 #include "tests/schermo_memoria.h"
 #include "tournament/simula.h"
 #include "tournament/stato.h"
@@ -249,6 +250,52 @@ TEST_F(Simulation, EachTournamentIsTheScreensOneOfItsSeed)
         EXPECT_EQ(conteggi.passa[squadra], attesi.passa[squadra]) << "team " << squadra;
         EXPECT_EQ(conteggi.finale[squadra], attesi.finale[squadra]) << "team " << squadra;
         EXPECT_EQ(conteggi.vince[squadra], attesi.vince[squadra]) << "team " << squadra;
+    }
+}
+
+// The picture's legend: each key is the very cell of the bars it names,
+// with the bars' background on either side of it, so that it shows as
+// among them on the title row too, in colour and without. Team 1 won every
+// tournament, team 2 none: bars of played cells alone, and of exact ones.
+TEST(Picture, TheLegendsKeysShowAsTheBarsTheyName)
+{
+    Conteggi conteggi;
+    conteggi.tornei = 1000;
+    conteggi.vince[1] = 1000;
+    const Probabilita esatte = ProbabilitaEsatte();
+    const Aspetto aspetto = AspettoSchermo();
+    for (bool colori : {true, false}) {
+        SCOPED_TRACE(colori ? "colours" : "no colours");
+        // What a cell shows behind its glyph: its background, or without
+        // colours whether it is in reverse video.
+        const auto sfondo = [&](const Cella &cella) {
+            return colori ? cella.attributo >> 4 : static_cast<int>(aspetto.inversi.test(cella.attributo));
+        };
+        const std::vector<std::vector<Cella>> righe = Quadro(conteggi, esatte, colori);
+        ASSERT_EQ(righe.size(), 13u);
+        const std::vector<Cella> &titolo = righe[1];
+        std::vector<std::size_t> chiavi;
+        for (std::size_t c = 1; c + 1 < titolo.size(); ++c)
+            if (static_cast<unsigned char>(titolo[c].byte) >= 0x80)
+                chiavi.push_back(c);
+        ASSERT_EQ(chiavi.size(), 2u) << "simulato, esatto";
+        // Played alone: team 1's bar, half way; exact alone: team 2's first
+        // cell that shows it (without colours, where its chance ends).
+        const std::vector<Cella> &primo = righe[3];
+        const std::vector<Cella> &secondo = righe[4];
+        const Cella giocata = primo[17 + 28];
+        std::size_t fine = 17;
+        while (secondo[fine].byte == ' ')
+            ++fine;
+        const Cella esatta = secondo[fine];
+        EXPECT_EQ(titolo[chiavi[0]], giocata);
+        EXPECT_EQ(titolo[chiavi[1]], esatta);
+        const Cella vuota = secondo[17 + 55]; // beyond both bars
+        for (std::size_t chiave : chiavi) {
+            EXPECT_EQ(sfondo(titolo[chiave - 1]), sfondo(vuota)) << chiave;
+            EXPECT_EQ(sfondo(titolo[chiave + 1]), sfondo(vuota)) << chiave;
+            EXPECT_NE(sfondo(titolo[chiave - 1]), sfondo(titolo[3])) << "the title's own";
+        }
     }
 }
 

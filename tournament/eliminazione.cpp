@@ -27,6 +27,10 @@ void Semifinali()
     if (!fatto2)
         GiocaSemifinali();
     Titolo(" SEMIFINALI ");
+    // Two matches side by side, each a heading over its two teams: read
+    // one after the other, not row by row across both.
+    DichiaraBlocco(R + 9, C + K, 3, 35);
+    DichiaraBlocco(R + 9, C + K + 35, 3, 35);
     gotoRC(R + 9, C + K);
     Scrivi("1^ girone A contro 2^ girone B");
     Squadra(R + 10, C + K + 3, semifi[1][1], semifi[1][2]);

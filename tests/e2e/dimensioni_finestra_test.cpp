@@ -30,6 +30,7 @@ TEST(PosixRealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
         {70, 20, "almeno 80x27, ora 70x20; Ctrl-C per uscire"},
         {79, 27, "torneo: serve un terminale di almeno 80x27 (ora 79x27); Ctrl-C per uscire"},
         {80, 26, "torneo: serve un terminale di almeno 80x27 (ora 80x26); Ctrl-C per uscire"},
+        {20, 5, "80x27, ora 20x5"}, // no size cut
     };
     for (const auto &[colonne, righe, riga] : casi) {
         SCOPED_TRACE(riga);

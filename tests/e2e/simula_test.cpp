@@ -120,7 +120,7 @@ TEST_P(BadCount, IsToldWithStatusTwoAndNothingPlayed)
     const Esito esito = Esegui(GetParam().argomenti);
     EXPECT_EQ(esito.stato, 2);
     EXPECT_EQ(esito.uscita, "");
-    EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova 'torneo --help'\n");
+    EXPECT_EQ(esito.errori, std::string("torneo: ") + GetParam().errori + "\nprova: torneo --help\n");
 }
 
 #define NON_VALIDO(testo) "numero di tornei non valido: '" testo "' (un numero da 0 a 4294967296)"
@@ -263,6 +263,38 @@ TEST_P(Picture, OnlyOnATerminal)
     const int banner = cornice + 1;
     EXPECT_NE(s.Testo(banner).find("Chi vince il torneo:"), std::string::npos);
     EXPECT_NE(s.Testo(banner).find("simulato su 100.000 tornei"), std::string::npos);
+    // The legend's keys, played and exact: the glyphs of the bars, each
+    // between blanks of the bars' background, not the banner's.
+    std::vector<int> chiavi;
+    for (int c = 1; c < 77; ++c) // inside the frame's sides
+        if (s.celle[banner][c].glifo.size() > 1)
+            chiavi.push_back(c);
+    ASSERT_EQ(chiavi.size(), 2u) << s.Testo(banner);
+    for (int chiave : chiavi) {
+        for (int accanto : {chiave - 1, chiave + 1}) {
+            const reale::Cella &bianco = s.celle[banner][accanto];
+            EXPECT_EQ(bianco.glifo, " ");
+            EXPECT_EQ(bianco.inverso, false) << accanto;
+            EXPECT_EQ(bianco.sfondo, caso.colori ? 12 : -1) << accanto;
+        }
+    }
+    const reale::Cella &giocato = s.celle[banner][chiavi[0]];
+    const reale::Cella &esatto = s.celle[banner][chiavi[1]];
+    EXPECT_FALSE(giocato.inverso);
+    EXPECT_FALSE(esatto.inverso);
+    if (caso.colori) {
+        // Upper halves: light yellow over the bars' light blue, light blue
+        // over light cyan.
+        EXPECT_EQ(giocato.glifo, "\u2580");
+        EXPECT_EQ(giocato.primoPiano, 11);
+        EXPECT_EQ(giocato.sfondo, 12);
+        EXPECT_EQ(esatto.glifo, "\u2580");
+        EXPECT_EQ(esatto.primoPiano, 12);
+        EXPECT_EQ(esatto.sfondo, 14);
+    } else {
+        EXPECT_EQ(giocato.glifo, "\u2588");
+        EXPECT_EQ(esatto.glifo, "\u2502");
+    }
     if (!caso.colori) {
         // Played as full blocks, the exact chance where a bar stands; the
         // banner in reverse video, every cell in the terminal's own colours.
@@ -347,6 +379,94 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     EXPECT_EQ(s.rigaCursore, dopo);
     EXPECT_FALSE(terminale.ImpostazioniDopo().empty());
     EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
+}
+
+// Whether the program `pid` is torneo itself (no longer the shell that
+// starts it) and catches SIGINT: from then on Ctrl-C stops the run and
+// prints its table.
+bool FermaConCtrlC(int pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string nome;
+    std::getline(comm, nome);
+    std::ifstream stato("/proc/" + std::to_string(pid) + "/status");
+    for (std::string riga; std::getline(stato, riga);)
+        if (riga.rfind("SigCgt:", 0) == 0)
+            return nome == "torneo" && (std::stoull(riga.substr(7), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
+    return false;
+}
+
+// Ctrl-C with plain lines on a terminal (--plain, a dumb terminal), where
+// no progress line is drawn: the ^C the terminal echoed is gone, and the
+// table starts at the start of its line.
+TEST(Simula, CtrlCOnPlainLinesLeavesNoEchoBeforeTheTable)
+{
+    for (const char *comando : {" --plain", " TERM=dumb"}) {
+        SCOPED_TRACE(comando);
+        const std::string ambiente = comando[1] == 'T' ? std::string(comando) + " " : "";
+        const std::string opzione = comando[1] == 'T' ? "" : comando;
+        Terminale terminale(utf8 + ambiente + programma + lunga + opzione, 80, 27, "printf dopo");
+        Attendi(
+            terminale, [&](const Schermata &) { return FermaConCtrlC(terminale.PidProgramma()); },
+            "the run, stopped by Ctrl-C");
+        terminale.Tasto("C-c");
+        EXPECT_EQ(terminale.Uscita(), 130);
+        const Schermata s = Attendi(
+            terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
+        const int titolo = Riga(s, "Interrotto dopo ");
+        ASSERT_GE(titolo, 0) << s.Disegno();
+        EXPECT_EQ(s.Testo(titolo, 0, 16), "Interrotto dopo ") << s.Disegno();
+        EXPECT_EQ(Riga(s, "^C"), -1) << s.Disegno();
+    }
+}
+
+// The picture takes the window's width when it is drawn, not as last
+// measured. Standard output goes to another terminal, whose window changes
+// size with no signal to the program (the signal goes to that terminal's
+// own foreground): narrowed during the run, the picture no longer fits and
+// is left out; widened, it fits and is drawn.
+TEST(Simula, ThePictureTakesTheWidthTheWindowHasWhenItIsDrawn)
+{
+    for (const auto &[prima, dopo] : {std::pair{80, 42}, {42, 80}}) {
+        SCOPED_TRACE(std::to_string(prima) + " to " + std::to_string(dopo));
+        char modello[] = "/tmp/torneo-tty-XXXXXX";
+        close(mkstemp(modello));
+        const std::string file = modello;
+        Terminale finestra("tty > " + file, prima, 60);
+        std::string tty;
+        Attendi(
+            finestra,
+            [&](const Schermata &) {
+                tty = LeggiFile(file);
+                return !tty.empty() && tty.back() == '\n';
+            },
+            "the other terminal's name");
+        std::remove(modello);
+        tty.pop_back();
+        Terminale terminale(utf8 + programma + lunga + " > " + tty, 80, 27);
+        Attendi(
+            terminale, [](const Schermata &s) { return Riga(s, "mln/s") >= 0; }, "the run under way");
+        finestra.Dimensioni(dopo, 60);
+        Attendi(
+            finestra, [&](const Schermata &s) { return static_cast<int>(s.celle[0].size()) == dopo; },
+            "the other window resized");
+        terminale.Tasto("C-c");
+        EXPECT_EQ(terminale.Uscita(), 130);
+        // Written after the program's last byte: once it shows, so does all
+        // the program wrote.
+        finestra.ScriviSulTerminale("\r\nfine\r\n");
+        const Schermata s = Attendi(
+            finestra, [](const Schermata &t) { return Riga(t, "fine") >= 0; }, "all the program wrote");
+        EXPECT_GE(Riga(s, "Interrotto dopo "), 0) << s.Disegno();
+        EXPECT_GE(Riga(s, "B.alla Fornace"), 0) << s.Disegno();
+        // The frame's top edge whole on one row, or no frame at all.
+        std::string bordo = "\u250C";
+        for (int n = 0; n < 76; ++n)
+            bordo += "\u2500";
+        bordo += "\u2510";
+        EXPECT_EQ(Riga(s, "\u250C") >= 0, dopo >= 80) << s.Disegno();
+        EXPECT_EQ(Riga(s, bordo) >= 0, dopo >= 80) << s.Disegno();
+    }
 }
 
 // A window made narrower and wider during a run: the progress line takes

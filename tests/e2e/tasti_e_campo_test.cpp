@@ -151,6 +151,8 @@ TEST(PosixRealTerminal, KeysTheFieldTakesAsSequencesTypeNothing)
         {"CSI in UTF-8",
          {"\xc2\x9b"
           "A"}},
+        {"a window title (OSC, ended by BEL)", {"\x1b]0;titolo\x07"}},
+        {"a status report (DCS, ended by ST)", {"\x1bP1$r0m\x1b\\"}},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -170,6 +172,25 @@ TEST(PosixRealTerminal, KeysTheFieldTakesAsSequencesTypeNothing)
         terminale.Tasto("Enter");
         EXPECT_EQ(terminale.Uscita(), 0);
     }
+}
+
+// A Tab is shown and taken as the blank it is in plain lines: " 1<Tab>2"
+// plays the group round, then the semifinals.
+TEST(RealTerminal, ATabIsABlankAsInPlainLines)
+{
+    Terminale terminale(utf8 + programma);
+    Avvia(terminale);
+    terminale.Scrivi(" 1");
+    terminale.Tasto("Tab");
+    terminale.Scrivi("2");
+    Attendi(
+        terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == " 1 2  " && s.colonnaCursore == 76; },
+        "\" 1 2\" in the field");
+    terminale.Tasto("Enter");
+    AttendiVista(terminale, " SEMIFINALI ");
+    terminale.Scrivi("0");
+    terminale.Tasto("Enter");
+    EXPECT_EQ(terminale.Uscita(), 0);
 }
 
 // A Wyse's F1 is ^A @ CR: it types nothing and sends nothing. (tmux

@@ -59,6 +59,78 @@ TEST(PosixNotATerminal, PrintsTheGameAsLinesOfText)
     EXPECT_NE(ascii.find("(speriamo che cosi l'ITALIA"), std::string::npos) << ascii;
 }
 
+// The semifinals as they mean: the first match's heading and its two teams
+// with their goals, then the second's, each block at its columns, not the
+// two read row by row across. Seeds among which each slot wins its match:
+// 1 and 2, 1 and 3, 4 and 2, 4 and 3. The group round shown again after
+// them reads row by row, as before.
+TEST(NotATerminal, SemifinalsReadMatchByMatch)
+{
+    const std::string destra(35, ' ');
+    struct Caso {
+        const char *seme;
+        std::string righe;
+    };
+    const auto semifinali = [&destra](const char *squadra1, const char *squadra4, const char *squadra2,
+                                      const char *squadra3, const char *finaliste) {
+        return "        SEMIFINALI\n"
+               "    1^ girone A contro 2^ girone B\n"
+               "       " +
+               std::string(squadra1) + "\n       " + squadra4 + "\n" + destra + "    1^ girone B contro 2^ girone A\n" +
+               destra + "       " + squadra2 + "\n" + destra + "       " + squadra3 + "\n                 " +
+               finaliste + " vanno in FINALE\n";
+    };
+    const Caso casi[] = {
+        {"7", semifinali("Borgo Cerreto     [1]", "Borgo Olmeto      [0]", "Borgo Lia         [1]",
+                         "Borgo Castelmuro  [0]", "Borgo Cerreto e  Borgo Lia")},
+        {"9", semifinali("Borgo Sant'Elena  [3]", "Borgo alla Fornace[2]", "Borgo Vallina     [0]",
+                         "ITALIA            [3]", "Borgo Sant'Elena e  ITALIA")},
+        {"4", semifinali("Borgo Vallina     [1]", "Borgo Castelmuro  [2]", "Borgo Lia         [2]",
+                         "ITALIA            [1]", "Borgo Castelmuro e  Borgo Lia")},
+        {"0", semifinali("Borgo Lia         [2]", "Borgo Castelmuro  [3]", "Borgo Sant'Elena  [1]",
+                         "Borgo Olmeto      [2]", "Borgo Castelmuro e  Borgo Olmeto")},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(std::string("seed ") + caso.seme);
+        const Esito esito = Esegui(std::string("--seed ") + caso.seme + " --plain", "1 2 1 0\n");
+        EXPECT_EQ(esito.stato, 0);
+        const std::string &testo = esito.uscita;
+        const std::size_t inizio = testo.find("        SEMIFINALI\n");
+        ASSERT_NE(inizio, std::string::npos) << testo;
+        EXPECT_EQ(testo.substr(inizio, caso.righe.size()), caso.righe) << testo;
+        // The group round's lines from `da`: its title to group B's last.
+        const auto gironi = [&testo](std::size_t da) {
+            const std::string fine = "vanno in SEMIFINALE\n";
+            const std::size_t titolo = testo.find("        QUARTI di FINALE\n", da);
+            if (titolo == std::string::npos)
+                return std::string();
+            const std::size_t a = testo.find(fine, testo.find(fine, titolo) + fine.size());
+            return a == std::string::npos ? "" : testo.substr(titolo, a + fine.size() - titolo);
+        };
+        EXPECT_NE(gironi(0), "");
+        EXPECT_EQ(gironi(inizio), gironi(0));
+    }
+}
+
+// A UTF-8 byte-order mark that begins the input (Windows PowerShell 5.1
+// pipes one, older Notepad saves one) is skipped: the game is the one
+// played without it. Anywhere later it is input that is not a number, and
+// ends the game there.
+TEST(NotATerminal, AByteOrderMarkThatBeginsTheInputIsSkipped)
+{
+    const std::string marca = "\xEF\xBB\xBF";
+    const Esito senza = Esegui("--seed 7", "1 2 3 0\n");
+    const Esito con = Esegui("--seed 7", marca + "1 2 3 0\n");
+    EXPECT_EQ(con.stato, 0);
+    EXPECT_EQ(con.errori, "");
+    EXPECT_NE(con.uscita.find("VINCE il Torneo 'LA GRAN ROCCA' !"), std::string::npos) << con.uscita;
+    EXPECT_EQ(con.uscita, senza.uscita);
+    const Esito dopo = Esegui("--seed 7", "1 " + marca + "2 3 0\n");
+    EXPECT_EQ(dopo.stato, 0);
+    EXPECT_NE(dopo.uscita.find("vanno in SEMIFINALE"), std::string::npos) << dopo.uscita;
+    EXPECT_EQ(dopo.uscita.find("vanno in FINALE"), std::string::npos) << "played on past the mark";
+}
+
 TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
 {
     for (const std::string &come : {"TERM=dumb " + utf8 + programma, utf8 + programma + " --plain"}) {

@@ -279,11 +279,13 @@
   // Enter, Backspace, Delete, Escape, and Ctrl+U, which empties the line.
   // Every other key is the browser's (reload, find, zoom, copy, Tab to
   // the buttons...), and so is any key with Alt or Meta. Ctrl with Alt and
-  // a character is AltGr on some keyboards: it types its character. Text
-  // comes as the field's input, from keys, soft keyboards, compositions
-  // and pastes.
+  // a character is AltGr as some browsers report it, which not every
+  // browser types: the character, typed here. Text comes as the field's
+  // input, from keys, soft keyboards, compositions and pastes.
   const sequenze = { Enter: '\r', Backspace: '\x7f', Delete: '\x1b[3~', Escape: '\x1b' };
   function Sequenza(evento) {
+    if (evento.ctrlKey && evento.altKey && !evento.metaKey && [...evento.key].length === 1)
+      return evento.key;
     if (evento.altKey || evento.metaKey)
       return null;
     if (evento.ctrlKey)

@@ -401,6 +401,14 @@ prova('the browser\'s keys (reload, find, bookmark, address bar, back, full scre
   await page.keyboard.type('1');
   await page.keyboard.press('Enter');
   await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round after the browser\'s keys');
+  // AltGr's characters, as some browsers report them (Ctrl and Alt with
+  // the character), typed into the field.
+  const cdp = await page.context().newCDPSession(page);
+  for (const [key, code] of [['@', 'KeyQ'], ['#', 'Digit3'], ['[', 'BracketLeft']])
+    for (const type of ['keyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, modifiers: 3, key, code, text: type === 'keyDown' ? key : '' });
+  await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === '@#[   ', 'AltGr\'s characters in the field');
+  await page.keyboard.press('Control+U');
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
   await Attendi(leggi, uscita, 'the exit screen');

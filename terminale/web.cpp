@@ -69,7 +69,7 @@ void MessaggioSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(),
 Postazione TrovaConsole()
 {
     Postazione postazione;
-    postazione.dialetto = DialettoXterm256();
+    postazione.dialetto = DialettoXterm256(); // colours (each cell's its own), UTF-8, the xterm family's keys
     postazione.schermo = true;
     postazione.tastiera = true;
     return postazione;
@@ -91,7 +91,7 @@ bool PrendiConsole(Postazione &postazione)
 
 void PrendiFlusso(Postazione &) {} // a page plays, and streams nothing
 
-void PreparaResa(Canale, std::string_view) {} // the terminal is the page's: nothing to give back
+void PreparaResa(Canale, std::string_view) {} // the screen is the page's: nothing to give back
 
 unsigned long RendiConsole(std::string_view) // the last update came as cells
 {

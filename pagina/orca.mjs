@@ -97,14 +97,20 @@ try {
     XDG_CACHE_HOME: path.join(casa, '.cache'),
   };
   const debug = process.env.ORCA_DEBUG ? ['--debug-file', path.join(cartella, 'orca.debug')] : [];
-  const orca = Avvia('orca', debug, {
+  // Orca will not start beside another Orca of the same user anywhere on
+  // the machine (it looks for one by name among all processes): in a
+  // process namespace of its own it sees only itself, whatever else runs.
+  const [comando, ...argomenti] = [...(process.getuid?.() === 0 ? ['unshare', '--pid', '--fork', '--kill-child', '--mount-proc'] : []),
+    'orca', ...debug];
+  const orca = Avvia(comando, argomenti, {
     env: { ...ambiente, PYTHONPATH: qui, TORNEO_VOCE: voce },
-    stdio: ['ignore', 'ignore', 'pipe'],
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
   let erroriOrca = '';
-  orca.stderr.on('data', (dati) => {
-    erroriOrca += dati;
-  });
+  for (const flusso of [orca.stdout, orca.stderr])
+    flusso.on('data', (dati) => {
+      erroriOrca += dati;
+    });
   const acceso = await Attendi(Detto, (d) => d.length > 0 || orca.exitCode !== null, 'Orca to start', attesa,
     (d) => JSON.stringify(d));
   if (acceso.length === 0)

@@ -99,14 +99,24 @@
   // (innerWidth): a page opened zoomed takes their ratio for its zoom when
   // it is one of the browser's and leaves a screen of a usual pixel ratio.
   // Then a change of devicePixelRatio is one of zoom.
+  // The browser may tell the page its window's outer size only after the
+  // page's script has run (outerWidth 0 until then): the zoom is taken as
+  // none until it does, and the screen fitted again then.
   const vicino = (valore, livelli) => livelli.find((livello) => Math.abs(valore / livello - 1) < 0.025);
-  const rapportoSchermo = (() => {
+  let rapportoSchermo = null;
+  function RapportoSchermo() {
+    if (outerWidth === 0) {
+      requestAnimationFrame(RapportoSchermo);
+      return;
+    }
     const zoom = vicino(outerWidth / innerWidth, [0.25, 1 / 3, 0.5, 2 / 3, 0.75, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2,
       2.5, 3, 4, 5]);
     const rapporto = zoom && vicino(devicePixelRatio / zoom, [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.625, 2.75, 3, 3.5, 4]);
-    return rapporto ?? devicePixelRatio;
-  })();
-  const ingrandimento = () => devicePixelRatio / rapportoSchermo;
+    rapportoSchermo = rapporto ?? devicePixelRatio;
+    if (misure)
+      Adatta();
+  }
+  const ingrandimento = () => devicePixelRatio / (rapportoSchermo ?? devicePixelRatio);
 
   // Upright on a touch screen, where the screen's letters would be under
   // 14 CSS pixels, the view's lines show large below it.
@@ -229,6 +239,7 @@
   });
   campo.addEventListener('blur', () => schermo.attiva(false));
 
+  RapportoSchermo();
   Adatta();
   Gira();
   tocco.addEventListener('change', Adatta);

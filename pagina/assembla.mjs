@@ -1,10 +1,10 @@
 // Writes the page, one file: pagina.html with the program's WebAssembly in
-// base64, its JavaScript, the terminal's and the page's scripts and the
+// base64, its JavaScript, the screen's and the page's scripts and the
 // project's icon written into it.
-// Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm TERMINALE.js PAGINA.js ICON.svg
+// Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm SCHERMO.js PAGINA.js ICON.svg
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [uscita, modello, programmaJs, programmaWasm, terminaleJs, paginaJs, icona] = process.argv.slice(2);
+const [uscita, modello, programmaJs, programmaWasm, schermoJs, paginaJs, icona] = process.argv.slice(2);
 const testo = (file) => readFileSync(file, 'utf8');
 
 // The icon as a data: URL: its XML declaration and comments left out,
@@ -15,7 +15,7 @@ const svg = testo(icona).replace(/<\?xml[^>]*>/g, '').replace(/<!--[\s\S]*?-->/g
 const parti = {
   ICONA: svg,
   PROGRAMMA: readFileSync(programmaWasm).toString('base64'),
-  TERMINALE_JS: testo(terminaleJs),
+  SCHERMO_JS: testo(schermoJs),
   TORNEO_JS: testo(programmaJs),
   PAGINA_JS: testo(paginaJs),
 };

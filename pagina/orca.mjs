@@ -4,7 +4,8 @@
 // session this runs in and the accessibility bus that starts on it. Orca's
 // speech goes into a log (voce_orca.py). Each update must be one message,
 // its lines the program's plain lines in their order, nothing said over it;
-// the notice said once; "Nuovo torneo" said at the end.
+// the notice said once; at the end, that the last view stays, and how to
+// play on.
 // Usage: dbus-run-session -- node orca.mjs
 // Environment: TORNEO_PAGINA (the page), TORNEO_BINARY (the native program),
 // CHROMIUM; ORCA_DEBUG=1 keeps Orca's debug log beside its speech.
@@ -96,14 +97,20 @@ try {
     XDG_CACHE_HOME: path.join(casa, '.cache'),
   };
   const debug = process.env.ORCA_DEBUG ? ['--debug-file', path.join(cartella, 'orca.debug')] : [];
-  const orca = Avvia('orca', debug, {
+  // Orca will not start beside another Orca of the same user anywhere on
+  // the machine (it looks for one by name among all processes): in a
+  // process namespace of its own it sees only itself, whatever else runs.
+  const [comando, ...argomenti] = [...(process.getuid?.() === 0 ? ['unshare', '--pid', '--fork', '--kill-child', '--mount-proc'] : []),
+    'orca', ...debug];
+  const orca = Avvia(comando, argomenti, {
     env: { ...ambiente, PYTHONPATH: qui, TORNEO_VOCE: voce },
-    stdio: ['ignore', 'ignore', 'pipe'],
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
   let erroriOrca = '';
-  orca.stderr.on('data', (dati) => {
-    erroriOrca += dati;
-  });
+  for (const flusso of [orca.stdout, orca.stderr])
+    flusso.on('data', (dati) => {
+      erroriOrca += dati;
+    });
   const acceso = await Attendi(Detto, (d) => d.length > 0 || orca.exitCode !== null, 'Orca to start', attesa,
     (d) => JSON.stringify(d));
   if (acceso.length === 0)
@@ -149,7 +156,7 @@ try {
 
   const detto = delGioco(Detto());
   const difetti = [];
-  const atteso = [...attesi, 'Nuovo torneo (premi un tasto)'];
+  const atteso = [...attesi, `Ultimo torneo, seme ${seme}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${seme}.`];
   if (JSON.stringify(detto.map((u) => u.testo)) !== JSON.stringify(atteso))
     difetti.push(`said, from the main screen on:\n${mostra(detto)}\n\nthe updates' plain lines:\n` +
       `${atteso.map((testo) => testo.replaceAll('\n', ' | ')).join('\n')}`);

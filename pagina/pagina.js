@@ -1,9 +1,11 @@
-// The page around the program: its WebAssembly, compiled as soon as the
-// page starts; the 80x27 terminal it draws into (terminale.js), sized to
-// the window and to the zoom; the keys typed into the field, or tapped on
-// the buttons of a touch screen, until it takes them; its tones; what the
-// screen says, for a screen reader and, upright on a phone, in large type;
-// and a new tournament once it is done. The program reaches these as
+// The page around the program: its WebAssembly, compiled once as soon as
+// the page starts and instantiated afresh for each tournament; the 80x27
+// screen it hands its cells to (schermo.js), sized to the window and to the
+// zoom; the keys the game takes, typed into the field or tapped on the
+// buttons of a touch screen, all others left to the browser; its tones;
+// what the screen says, for a screen reader and, upright on a phone, in
+// large type; and once a tournament is done, its last view kept, with a new
+// tournament or the same one again. The program reaches these as
 // Module.pagina.
 'use strict';
 (() => {
@@ -23,42 +25,43 @@
   }
 
   // The program, base64 in the page: compiled off the main thread while the
-  // page and the terminal get ready.
+  // page and the screen get ready, once for every tournament.
   const base64 = elemento('programma').textContent;
   const compilato = WebAssembly.compile(Uint8Array.fromBase64 ? Uint8Array.fromBase64(base64) :
     Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0)));
 
-  // The VGA palette, the Windows console's 16 colours, in a terminal's
-  // order: black, red, green, yellow, blue, magenta, cyan, white, then the
-  // bright ones; the terminal's own colours and its cursor.
-  const vga = Object.assign(['#000000', '#aa0000', '#00aa00', '#aa5500', '#0000aa', '#aa00aa', '#00aaaa', '#aaaaaa',
-    '#555555', '#ff5555', '#55ff55', '#ffff55', '#5555ff', '#ff55ff', '#55ffff', '#ffffff'],
-  { primoPiano: '#aaaaaa', sfondo: '#000000', cursore: '#ffffff' });
+  // The VGA palette, by console colour (blue 1, green 2, red 4, then the
+  // bright ones), as the Windows console shows the program; the cursor.
+  const vga = Object.assign(['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'],
+  { sfondo: '#000000', cursore: '#ffffff' });
   // Fonts of the system with the letters the screen shows; none is
-  // fetched. The frame's lines the terminal draws itself.
+  // fetched. The frame's lines the screen draws itself.
   const caratteri = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
   const colonne = 80;
   const righe = 27;
 
   const avviso = elemento('avviso');
   const area = elemento('area');
-  const gioco = elemento('gioco');
-  const schermo = elemento('schermo');
-  const tela = elemento('tela');
   const campo = elemento('campo');
   const pulsanti = elemento('pulsanti');
   const nuovo = elemento('nuovo');
+  const ancora = elemento('ancora');
+  const etichetta = elemento('etichetta');
+  const ultimo = elemento('ultimo');
   const grande = elemento('grande');
   const gira = elemento('gira');
+  const tastieraSu = elemento('tastiera');
   const tocco = matchMedia('(any-pointer: coarse)');
   const verticale = matchMedia('(orientation: portrait)');
-  // A pointer as fine as a mouse's goes with a keyboard; a phone has none.
-  const tastiera = matchMedia('(any-pointer: fine)');
   area.hidden = false;
 
-  const terminale = CreaTerminale(tela, { colonne, righe, tavolozza: vga, caratteri });
-  // The terminal, for whoever reads the screen (the browser tests).
-  globalThis.torneo = { terminale };
+  const opzioniSchermo = { colonne, righe, tavolozza: vga, caratteri };
+  const schermo = CreaSchermo(elemento('schermo'), opzioniSchermo);
+  schermo.tela.id = 'tela';
+  let copia = null; // the last tournament's view, made at the first end
+  // The screens, for whoever reads them (the browser tests).
+  globalThis.torneo = { schermo, copia: null };
 
   // The font's advance, height and ascent for each pixel of its size.
   const metrica = (() => {
@@ -96,18 +99,37 @@
   // (innerWidth): a page opened zoomed takes their ratio for its zoom when
   // it is one of the browser's and leaves a screen of a usual pixel ratio.
   // Then a change of devicePixelRatio is one of zoom.
+  // The browser may tell the page its window's outer size only after the
+  // page's script has run (outerWidth 0 until then): the zoom is taken as
+  // none until it does, and the screen fitted again then.
   const vicino = (valore, livelli) => livelli.find((livello) => Math.abs(valore / livello - 1) < 0.025);
-  const rapportoSchermo = (() => {
+  let rapportoSchermo = null;
+  function RapportoSchermo() {
+    if (outerWidth === 0) {
+      requestAnimationFrame(RapportoSchermo);
+      return;
+    }
     const zoom = vicino(outerWidth / innerWidth, [0.25, 1 / 3, 0.5, 2 / 3, 0.75, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2,
       2.5, 3, 4, 5]);
     const rapporto = zoom && vicino(devicePixelRatio / zoom, [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.625, 2.75, 3, 3.5, 4]);
-    return rapporto ?? devicePixelRatio;
-  })();
-  const ingrandimento = () => devicePixelRatio / rapportoSchermo;
+    rapportoSchermo = rapporto ?? devicePixelRatio;
+    if (misure)
+      Adatta();
+  }
+  const ingrandimento = () => devicePixelRatio / (rapportoSchermo ?? devicePixelRatio);
+
+  // Upright on a touch screen, where the screen's letters would be under
+  // 14 CSS pixels, the view's lines show large below it.
+  const InPiedi = () => tocco.matches && verticale.matches;
+  const grandi = 14;
+  // Lying on a touch screen the letters stay this large, in CSS pixels, a
+  // window too low for them (a soft keyboard up) scrolling.
+  const leggibile = 8;
 
   // The room for the screen, in CSS pixels: the window's, less its margin
-  // and what else shows, the buttons beside it or below, and room for the
-  // large lines.
+  // and what else shows above and below it, and the buttons beside it or
+  // below. With the large lines the screen takes the window's width, the
+  // lines and buttons below it, the page scrolling.
   function SpazioLibero() {
     const ingombro = (e, lato) => (e.getClientRects().length === 0 ? 0 : e.getBoundingClientRect()[lato] + 8);
     const aLato = getComputedStyle(area).flexDirection === 'row';
@@ -115,32 +137,42 @@
     const altri = [...document.querySelectorAll('body > p')].reduce((somma, e) => somma + ingombro(e, 'height'), 0);
     return {
       larghezza: finestra.clientWidth - 16 - (aLato ? ingombro(pulsanti, 'width') : 0),
-      altezza: finestra.clientHeight - 16 - altri - (aLato ? 0 : ingombro(pulsanti, 'height')) -
-        (document.body.classList.contains('grande') ? 8 + 6 * 18 : 0),
+      altezza: document.body.classList.contains('grande') ? Infinity :
+        finestra.clientHeight - 16 - altri - (aLato ? 0 : ingombro(pulsanti, 'height')),
     };
   }
 
-  // Fits the screen to its room, times the zoom: larger than the room,
-  // its box scrolls. Upright on a phone, with letters under 16 px, the
-  // large lines show below it.
+  // Fits the screen to its room, times the zoom: larger than the window,
+  // the page scrolls. Upright on a phone, the view's lines large below it;
+  // lying, a window too low for readable letters is told to close its
+  // keyboard.
   let misure = null;
   function Adatta() {
     const volte = ingrandimento();
-    let stanza = SpazioLibero();
-    misure = Misure(stanza.larghezza * volte, stanza.altezza * volte);
     if (!InPiedi())
       gira.hidden = true;
-    if (document.body.classList.toggle('grande', InPiedi() && misure.font < 16)) {
+    document.body.classList.remove('grande');
+    tastieraSu.hidden = true;
+    let stanza = SpazioLibero();
+    misure = Misure(stanza.larghezza * volte, stanza.altezza * volte);
+    if (InPiedi() && misure.font < grandi) {
+      document.body.classList.add('grande');
       stanza = SpazioLibero();
-      misure = Misure(stanza.larghezza * volte, stanza.altezza * volte);
+      misure = Misure(stanza.larghezza * volte, stanza.altezza);
+    } else if (tocco.matches && !InPiedi() && misure.font < leggibile) {
+      tastieraSu.hidden = false;
+      stanza = SpazioLibero();
+      misure = Misure(stanza.larghezza * volte, righe * metrica.altezza * leggibile * volte);
     }
-    gioco.style.maxWidth = `${Math.max(stanza.larghezza, 0)}px`;
-    gioco.style.maxHeight = `${Math.max(stanza.altezza, 0)}px`;
     const larghezza = Lato(colonne * misure.larghezza);
     const altezza = Lato(righe * misure.altezza);
-    schermo.style.width = `${larghezza.css}px`;
-    schermo.style.height = `${altezza.css}px`;
-    terminale.dimensiona({ ...misure, tela: { larghezza: larghezza.pixel, altezza: altezza.pixel } });
+    const lato = { tela: { larghezza: larghezza.pixel, altezza: altezza.pixel } };
+    for (const e of [elemento('schermo'), ultimo]) {
+      e.style.width = `${larghezza.css}px`;
+      e.style.height = `${altezza.css}px`;
+    }
+    schermo.dimensiona({ ...misure, ...lato });
+    copia?.dimensiona({ ...misure, ...lato });
     PosaCampo();
   }
 
@@ -163,7 +195,6 @@
     }
     return { css: Math.ceil((minimo / rapporto) * 64) / 64, pixel: minimo };
   }
-  const InPiedi = () => tocco.matches && verticale.matches;
 
   // Opened upright on a phone, where lying, the buttons beside the screen,
   // the letters are a quarter larger or more, the page says once in the
@@ -185,9 +216,9 @@
 
   // The field on the cursor's cell; while it has the keys, kept in view.
   function PosaCampo() {
-    const cursore = terminale.cursore() ?? { riga: 23, colonna: 72 };
+    const cursore = schermo.cursore() ?? { riga: 23, colonna: 72 };
     const rapporto = devicePixelRatio;
-    const { sinistra, sopra } = terminale.cella();
+    const { sinistra, sopra } = schermo.cella();
     campo.style.left = `${(sinistra + cursore.colonna * misure.larghezza) / rapporto}px`;
     campo.style.top = `${(sopra + cursore.riga * misure.altezza) / rapporto}px`;
     campo.style.width = `${misure.larghezza / rapporto}px`;
@@ -197,49 +228,29 @@
   }
   function MostraCampo() {
     const cella = campo.getBoundingClientRect();
-    const riquadro = gioco.getBoundingClientRect();
-    const dentro = (r, x0, y0, x1, y1) => r.left >= x0 && r.top >= y0 && r.right <= x1 && r.bottom <= y1;
-    if (!dentro(cella, riquadro.left, riquadro.top, riquadro.right, riquadro.bottom) ||
-        !dentro(cella, 0, 0, document.documentElement.clientWidth, document.documentElement.clientHeight))
+    const finestra = document.documentElement;
+    if (cella.left < 0 || cella.top < 0 || cella.right > finestra.clientWidth || cella.bottom > finestra.clientHeight)
       campo.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
-  terminale.dopoIlDisegno(PosaCampo);
+  schermo.dopoIlDisegno(PosaCampo);
   campo.addEventListener('focus', () => {
-    terminale.attiva(true);
+    schermo.attiva(true);
     MostraCampo();
   });
-  campo.addEventListener('blur', () => terminale.attiva(false));
+  campo.addEventListener('blur', () => schermo.attiva(false));
 
-  // On a touch screen the button for a new tournament goes with the
-  // others.
-  function Disponi() {
-    (tocco.matches ? pulsanti : gioco).append(nuovo);
-    Adatta();
-  }
-  Disponi();
+  RapportoSchermo();
+  Adatta();
   Gira();
-  tocco.addEventListener('change', Disponi);
-  verticale.addEventListener('change', Disponi);
+  tocco.addEventListener('change', Adatta);
+  verticale.addEventListener('change', Adatta);
   window.addEventListener('resize', Adatta);
   campo.focus({ preventScroll: true });
 
-  // Keys typed, as UTF-8 bytes, until the program takes them.
-  const tasti = [];
-  let sveglia = null; // ends the program's wait for keys
-  let finito = false;
+  // The run in play: its keys typed, as UTF-8 bytes, until the program
+  // takes them, and what ends its wait for them.
+  let partita = null;
   const utf8 = new TextEncoder();
-
-  // A new tournament: the page again without a seed, so with a new one;
-  // its button takes no more presses meanwhile.
-  function NuovoTorneo() {
-    if (nuovo.disabled)
-      return;
-    nuovo.disabled = true;
-    const indirizzo = new URL(location.href);
-    indirizzo.search = '';
-    indirizzo.hash = '';
-    location.assign(indirizzo);
-  }
 
   // The tones' audio. A page may play sound once a key has been pressed
   // on it, and some browsers only let it start there, in the key's event.
@@ -252,7 +263,7 @@
     audio ??= new AudioContext();
   };
   let primoSchermo = true;
-  terminale.dopoIlDisegno(() => {
+  schermo.dopoIlDisegno(() => {
     if (!primoSchermo)
       return;
     primoSchermo = false;
@@ -264,47 +275,41 @@
 
   // Keys for the program; once it is done, none.
   function Premi(dati) {
-    if (finito)
+    if (!partita || partita.finita)
       return;
     premuto = true;
     preparaAudio();
     if (audio.state === 'suspended')
       audio.resume();
     for (const byte of utf8.encode(dati))
-      tasti.push(byte);
-    if (sveglia)
-      sveglia();
+      partita.tasti.push(byte);
+    partita.sveglia?.();
   }
 
-  // Keys that type no text, as xterm sends them; Tab is the browser's, to
-  // move on to the buttons and the rest of the page. Text comes as the
-  // field's input, from keys, soft keyboards, compositions and pastes.
-  const sequenze = {
-    Enter: '\r', Backspace: '\x7f', Escape: '\x1b', Insert: '\x1b[2~', Delete: '\x1b[3~', Home: '\x1b[H', End: '\x1b[F',
-    PageUp: '\x1b[5~', PageDown: '\x1b[6~', ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C',
-    ArrowLeft: '\x1b[D', F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
-    F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', F11: '\x1b[23~', F12: '\x1b[24~',
-  };
+  // The keys the game takes that type no text, as a terminal sends them:
+  // Enter, Backspace, Delete, Escape, and Ctrl+U, which empties the line.
+  // Every other key is the browser's (reload, find, zoom, copy, Tab to
+  // the buttons...), and so is any key with Alt or Meta. Ctrl with Alt and
+  // a character is AltGr as some browsers report it, which not every
+  // browser types: the character, typed here. Text comes as the field's
+  // input, from keys, soft keyboards, compositions and pastes.
+  const sequenze = { Enter: '\r', Backspace: '\x7f', Delete: '\x1b[3~', Escape: '\x1b' };
   function Sequenza(evento) {
-    const { key: tasto, ctrlKey: ctrl, altKey: alt, metaKey: meta } = evento;
-    if (meta || evento.getModifierState('AltGraph'))
+    if (evento.ctrlKey && evento.altKey && !evento.metaKey && [...evento.key].length === 1)
+      return evento.key;
+    if (evento.altKey || evento.metaKey)
       return null;
-    if (tasto in sequenze)
-      return (alt ? '\x1b' : '') + sequenze[tasto];
-    if (ctrl && tasto.length === 1) {
-      const codice = tasto.toUpperCase().charCodeAt(0);
-      if (codice >= 0x40 && codice <= 0x5f)
-        return (alt ? '\x1b' : '') + String.fromCharCode(codice - 0x40);
-      return tasto === ' ' ? '\0' : null;
-    }
-    if (alt && tasto.length === 1)
-      return `\x1b${tasto}`;
-    return null;
+    if (evento.ctrlKey)
+      return evento.key.toLowerCase() === 'u' && !evento.shiftKey ? '\x15' : null;
+    return sequenze[evento.key] ?? null;
   }
   campo.addEventListener('keydown', (evento) => {
     MostraCampo();
-    if (evento.isComposing || evento.keyCode === 229 || evento.key === 'Tab')
+    if (evento.isComposing || evento.keyCode === 229)
       return;
+    // Select all: the page's, not the empty field's.
+    if ((evento.ctrlKey || evento.metaKey) && !evento.altKey && evento.key.toLowerCase() === 'a')
+      campo.blur();
     const dati = Sequenza(evento);
     if (dati !== null) {
       evento.preventDefault();
@@ -335,30 +340,24 @@
   // no soft keyboard.
   for (const pulsante of pulsanti.querySelectorAll('[data-tasto]'))
     pulsante.addEventListener('click', () => Premi(`\x15${pulsante.dataset.tasto}\r`));
-  pulsanti.addEventListener('pointerdown', (evento) => evento.preventDefault());
-  nuovo.addEventListener('click', NuovoTorneo);
+  pulsanti.addEventListener('pointerdown', (evento) => {
+    if (evento.target.closest('[data-tasto]'))
+      evento.preventDefault();
+  });
 
-  // A click or tap anywhere gives the keys back to the game; once the
-  // program is done, it starts a new tournament, as a fresh press of a key
-  // that types does (not one held since, nor Ctrl, Alt or a function key).
-  // Seen before the page's own handlers, so that the key or tap that ends
-  // the program does not also start the next one.
+  // While a tournament plays, a click or tap that selects nothing gives
+  // the keys back to the game, and so does a character typed elsewhere
+  // than on a button or the field.
   window.addEventListener('click', (evento) => {
-    if (finito)
-      NuovoTorneo();
-    else if (!evento.target.closest?.('button') && getSelection().isCollapsed)
+    if (partita && !partita.finita && !evento.target.closest?.('button') && getSelection().isCollapsed)
       campo.focus();
-  }, true);
+  });
   window.addEventListener('keydown', (evento) => {
-    const scrive = evento.key.length === 1 || evento.key === 'Enter';
-    if (finito && scrive && !evento.repeat && !evento.ctrlKey && !evento.metaKey &&
-        (!evento.altKey || evento.getModifierState('AltGraph')))
-      NuovoTorneo();
-  }, true);
-  campo.addEventListener('beforeinput', (evento) => {
-    if (finito && evento.inputType.startsWith('insert'))
-      NuovoTorneo(); // a soft keyboard's key
-  }, true);
+    const altrove = evento.target === document.body || evento.target === document.documentElement;
+    if (partita && !partita.finita && altrove && evento.key.length === 1 && !evento.ctrlKey && !evento.altKey &&
+        !evento.metaKey)
+      campo.focus();
+  });
 
   // What the screen says, for a screen reader: each update's lines added
   // to a log, the polite live region, as one paragraph, so that they are
@@ -401,133 +400,175 @@
   }
   function Grande(linee, notizie) {
     grande.replaceChildren(...linee.map((linea) => {
-      const paragrafo = document.createElement('p');
-      paragrafo.textContent = linea.trim();
+      const p = document.createElement('p');
+      p.textContent = linea.trim();
       if (notizie.includes(linea))
-        paragrafo.className = 'notizia';
-      return paragrafo;
+        p.className = 'notizia';
+      return p;
     }));
-    grande.scrollTop = 0;
   }
   // A notice leaves the alert and the large lines once off the screen.
   let notizie = [];
   function NotizieMostrate() {
     if (notizie.length === 0)
       return;
-    const testi = Array.from({ length: righe }, (_, r) => terminale.testo(r));
+    const testi = Array.from({ length: righe }, (_, r) => schermo.testo(r));
     if (notizie.some((notizia) => testi.some((testo) => testo.includes(notizia.trim()))))
       return;
     notizie = [];
     avvisi.replaceChildren();
-    for (const paragrafo of grande.querySelectorAll('.notizia'))
-      paragrafo.remove();
+    for (const p of grande.querySelectorAll('.notizia'))
+      p.remove();
   }
 
-  // Control characters shown as their pictures (a NUL from the address).
-  const visibile = (testo) => testo.replace(/[\0-\x1f\x7f]/g,
-    (c) => String.fromCharCode(c === '\x7f' ? 0x2421 : 0x2400 + c.charCodeAt(0)));
+  // The tournament's last view, over the cleared screen, its lines for a
+  // screen reader, labelled with its seed, and the buttons for a new
+  // tournament and for the same one again.
+  function Finita(run) {
+    run.finita = true;
+    copia ??= CreaSchermo(ultimo, opzioniSchermo);
+    globalThis.torneo.copia = copia;
+    copia.mostra(run.vista);
+    elemento('ultime-righe').textContent = run.linee.join('\n');
+    etichetta.textContent = `Ultimo torneo, seme ${run.seme}`;
+    ancora.textContent = `Rigioca il seme ${run.seme}`;
+    ultimo.hidden = false;
+    document.body.classList.add('finito');
+    Adatta();
+    Aggiungi([`${etichetta.textContent}: resta sullo schermo. ${nuovo.textContent}, o ${ancora.textContent}.`]);
+    campo.blur();
+  }
 
   // ?seed=, as the program takes it: its UTF-8 bytes, or null.
-  const seme = new URLSearchParams(location.search).get('seed');
+  const semeDellaPagina = new URLSearchParams(location.search).get('seed');
 
-  const modulo = {
-    pagina: {
-      semeDato: seme === null ? null : utf8.encode(seme),
+  // A tournament: a fresh instance of the program compiled above, given
+  // `seme` as its ?seed= (null: none, so a new one).
+  function Avvia(seme) {
+    const run = { tasti: [], sveglia: null, finita: false, seme: null, vista: null, linee: [] };
+    partita = run;
+    const attuale = () => partita === run;
+    const modulo = {
+      pagina: {
+        semeDato: seme === null ? null : utf8.encode(seme),
 
-      // The seed played goes into the address, for a reload or to share.
-      giocato(numero) {
-        const indirizzo = new URL(location.href);
-        if (indirizzo.searchParams.get('seed') === String(numero))
-          return;
-        indirizzo.searchParams.set('seed', numero);
-        history.replaceState(history.state, '', indirizzo);
+        // The seed played goes into the address, for a reload or to share.
+        giocato(numero) {
+          run.seme = numero;
+          const indirizzo = new URL(location.href);
+          if (indirizzo.searchParams.get('seed') === String(numero))
+            return;
+          indirizzo.searchParams.set('seed', numero);
+          history.replaceState(history.state, '', indirizzo);
+        },
+
+        // The screen's view, kept as it stood before each update: the
+        // last one before the end is the tournament's last view.
+        celle(...dati) {
+          if (!attuale())
+            return;
+          run.vista = schermo.copia();
+          schermo.celle(...dati);
+          NotizieMostrate();
+        },
+
+        // Resolves to 1 once keys are there, or to 0 after `millisecondi`
+        // (-1: no limit).
+        attendi(millisecondi) {
+          if (run.tasti.length > 0)
+            return Promise.resolve(1);
+          return new Promise((risolvi) => {
+            const limite = millisecondi >= 0 ? setTimeout(() => {
+              run.sveglia = null;
+              risolvi(0);
+            }, millisecondi) : null;
+            run.sveglia = () => {
+              run.sveglia = null;
+              clearTimeout(limite);
+              risolvi(1);
+            };
+          });
+        },
+
+        prendi(quanti) {
+          return Uint8Array.from(run.tasti.splice(0, quanti));
+        },
+
+        scarta() {
+          run.tasti.length = 0;
+        },
+
+        // One oscillator per tone; none before a key has been pressed.
+        tono(hertz, millisecondi) {
+          if (!premuto || !attuale())
+            return;
+          const oscillatore = audio.createOscillator();
+          oscillatore.type = 'square';
+          oscillatore.frequency.value = hertz;
+          const volume = audio.createGain();
+          volume.gain.value = 0.1;
+          oscillatore.connect(volume).connect(audio.destination);
+          oscillatore.start();
+          oscillatore.stop(audio.currentTime + millisecondi / 1000);
+        },
+
+        annuncia(testo, dette) {
+          if (!attuale())
+            return;
+          const linee = testo.split('\n').filter((linea) => linea !== '');
+          run.linee = linee;
+          notizie = dette.split('\n').filter((linea) => linea !== '');
+          Grande(linee, notizie);
+          if (notizie.length === 0) {
+            Aggiungi(linee);
+            avvisi.replaceChildren();
+          } else {
+            avvisi.replaceChildren(paragrafo(linee));
+          }
+        },
+
+        // The program's message, as it words it.
+        avviso(testo) {
+          avviso.textContent = testo;
+          avviso.hidden = false;
+          Adatta();
+        },
+
+        // The program is done: the exit screen stays, and the last view over it.
+        fine() {
+          if (attuale())
+            Finita(run);
+        },
       },
 
-      scrivi(byte) {
-        terminale.scrivi(byte);
-        NotizieMostrate();
+      // The program compiled above, instantiated with its imports.
+      instantiateWasm(importazioni, riuscito) {
+        compilato.then((programma) => WebAssembly.instantiate(programma, importazioni))
+          .then((istanza) => riuscito(istanza), Fallito);
+        return {};
       },
+    };
+    Torneo(modulo).catch(Fallito);
+  }
 
-      // Resolves to 1 once keys are there, or to 0 after `millisecondi`
-      // (-1: no limit).
-      attendi(millisecondi) {
-        if (tasti.length > 0)
-          return Promise.resolve(1);
-        return new Promise((risolvi) => {
-          const limite = millisecondi >= 0 ? setTimeout(() => {
-            sveglia = null;
-            risolvi(0);
-          }, millisecondi) : null;
-          sveglia = () => {
-            sveglia = null;
-            clearTimeout(limite);
-            risolvi(1);
-          };
-        });
-      },
+  // Another tournament in place, by a new instance of the program: no page
+  // is loaded, so a page loaded once plays on offline.
+  function Ancora(seme) {
+    if (partita && !partita.finita)
+      return;
+    document.body.classList.remove('finito');
+    ultimo.hidden = true;
+    avviso.hidden = true;
+    Adatta();
+    campo.focus({ preventScroll: true });
+    Avvia(seme);
+  }
+  nuovo.addEventListener('click', () => Ancora(null));
+  ancora.addEventListener('click', () => Ancora(String(partita.seme)));
 
-      prendi(quanti) {
-        return Uint8Array.from(tasti.splice(0, quanti));
-      },
-
-      scarta() {
-        tasti.length = 0;
-      },
-
-      // One oscillator per tone; none before a key has been pressed.
-      tono(hertz, millisecondi) {
-        if (!premuto)
-          return;
-        const oscillatore = audio.createOscillator();
-        oscillatore.type = 'square';
-        oscillatore.frequency.value = hertz;
-        const volume = audio.createGain();
-        volume.gain.value = 0.1;
-        oscillatore.connect(volume).connect(audio.destination);
-        oscillatore.start();
-        oscillatore.stop(audio.currentTime + millisecondi / 1000);
-      },
-
-      annuncia(testo, dette) {
-        const linee = testo.split('\n').filter((linea) => linea !== '');
-        notizie = dette.split('\n').filter((linea) => linea !== '');
-        Grande(linee, notizie);
-        if (notizie.length === 0) {
-          Aggiungi(linee);
-          avvisi.replaceChildren();
-        } else {
-          avvisi.replaceChildren(paragrafo(linee));
-        }
-      },
-
-      avviso(testo) {
-        avviso.textContent = visibile(testo);
-        avviso.hidden = false;
-        Adatta();
-      },
-
-      // The program is done: the exit screen stays, and a key, a tap or the
-      // button starts a new tournament.
-      fine() {
-        finito = true;
-        document.body.classList.add('finito');
-        nuovo.textContent = tastiera.matches ? 'Nuovo torneo (premi un tasto)' : 'Nuovo torneo';
-        nuovo.hidden = false;
-        Aggiungi([nuovo.textContent]);
-        Adatta();
-      },
-    },
-
-    // The program compiled above, instantiated with its imports.
-    instantiateWasm(importazioni, riuscito) {
-      compilato.then((programma) => WebAssembly.instantiate(programma, importazioni))
-        .then((istanza) => riuscito(istanza), Fallito);
-      return {};
-    },
-  };
   function Fallito(errore) {
     area.hidden = true;
     Manca(`torneo non è partito in questo browser: ${errore?.message ?? errore}`);
   }
-  Torneo(modulo).catch(Fallito);
+  Avvia(semeDellaPagina);
 })();

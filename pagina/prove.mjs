@@ -46,7 +46,7 @@ const vga = ['0,0,0', '170,0,0', '0,170,0', '170,85,0', '0,0,170', '170,0,170', 
 async function Fotografia(page) {
   const posto = await page.evaluate(() => {
     const riquadro = document.getElementById('tela').getBoundingClientRect();
-    const cella = globalThis.torneo.terminale.cella();
+    const cella = globalThis.torneo.schermo.cella();
     return {
       x: Math.round(riquadro.left * devicePixelRatio) + cella.sinistra,
       y: Math.round(riquadro.top * devicePixelRatio) + cella.sopra,
@@ -206,9 +206,9 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
     await page.keyboard.press('Enter');
     await Attendi(leggi, uscita, 'the exit screen');
     await Disegnato(page);
-    // Under the button for a new tournament.
-    await page.locator('#nuovo').evaluate((pulsante) => {
-      pulsante.style.visibility = 'hidden';
+    // Under the last view, kept over it.
+    await page.locator('#ultimo').evaluate((copia) => {
+      copia.style.visibility = 'hidden';
     });
     const difetti = Colori(await Fotografia(page));
     Controlla(difetti.length === 0, `the exit screen is not black:\n${difetti.join('\n')}`);
@@ -354,6 +354,9 @@ async ({ apri }) => {
     const atteso = detto && accorciato(caso.sbagliato, detto);
     Controlla(avviso === atteso, `${cosa}: the page tells [${avviso?.slice(0, 200)}], ` +
       `the command line [${atteso?.slice(0, 200)}]`);
+    // Control and format characters (an escape, a bidi override) shown as
+    // the program's escapes, none obeyed.
+    Controlla(!/[\p{Cc}\p{Cf}]/u.test(avviso ?? ''), `${cosa}: the page shows ${JSON.stringify(avviso?.slice(0, 200))}`);
     Controlla(await page.title() === 'torneo', `${cosa}: the title is ${await page.title()}`);
     // However long, the message leaves the screen in the window.
     const { width, height } = page.viewportSize();
@@ -369,70 +372,208 @@ async ({ apri }) => {
   Controlla(semi.size === casi.length - 3, `${casi.length - 3} pages without a good seed played ${[...semi]}`);
 });
 
-// Whether the page has set out for a new tournament since `Segna`: it is no
-// longer the page marked, or its button stops taking presses while the next
-// page loads.
-const Segna = (page) => page.evaluate(() => {
-  globalThis.segnata = true;
-});
-const Partito = (page) => page.evaluate(() => !globalThis.segnata || document.getElementById('nuovo').disabled);
+// Keys of the browser's own, pressed through the browser's input path as a
+// person presses them, with what each event's default was left to, and
+// whether the page was loaded anew meanwhile.
+const tastiDelBrowser = ['F5', 'Control+r', 'Control+f', 'Control+d', 'Control+l', 'Alt+ArrowLeft', 'F11',
+  'Control+a', 'Control+c'];
+async function TastiDelBrowser(page) {
+  await page.evaluate(() => {
+    globalThis.stessaPagina = true;
+    globalThis.impediti = [];
+    addEventListener('keydown', (evento) => {
+      if (evento.defaultPrevented)
+        globalThis.impediti.push(evento.key);
+    });
+  });
+  for (const tasto of tastiDelBrowser)
+    await page.keyboard.press(tasto);
+  return page.evaluate(() => ({ impediti: globalThis.impediti, stessa: globalThis.stessaPagina === true }));
+}
 
-prova('after 0, the exit screen stays through a held key, Ctrl+C, Ctrl+F and Alt+Left; a digit, a click or the ' +
-  'button plays a new tournament', async ({ apri }) => {
+prova('the browser\'s keys (reload, find, bookmark, address bar, back, full screen, select all, copy) stay the ' +
+  'browser\'s, at the prompt and on the exit screen, and the game goes on', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  const leggi = () => SchermoPagina(page);
+  const { impediti, stessa } = await TastiDelBrowser(page);
+  Controlla(impediti.length === 0 && stessa, `at the prompt the page took ${impediti} (the same page: ${stessa})`);
+  // A digit typed after them goes to the game, wherever the focus went.
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round after the browser\'s keys');
+  // AltGr's characters, as some browsers report them (Ctrl and Alt with
+  // the character), typed into the field.
+  const cdp = await page.context().newCDPSession(page);
+  for (const [key, code] of [['@', 'KeyQ'], ['#', 'Digit3'], ['[', 'BracketLeft']])
+    for (const type of ['keyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, modifiers: 3, key, code, text: type === 'keyDown' ? key : '' });
+  await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === '@#[   ', 'AltGr\'s characters in the field');
+  await page.keyboard.press('Control+U');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen');
+  const indirizzo = page.url();
+  const fine = await TastiDelBrowser(page);
+  Controlla(fine.impediti.length === 0 && fine.stessa, `on the exit screen the page took ${fine.impediti}`);
+  // A digit and Enter on the exit screen: still the exit screen and the
+  // last view, the same tournament in the address.
+  await page.keyboard.type('5');
+  await page.keyboard.press('Enter');
+  await Disegnato(page);
+  Controlla(uscita(await leggi()) && await page.locator('#ultimo').isVisible() && page.url() === indirizzo,
+    `after the exit screen's keys: ${Disegno(await leggi())} at ${page.url()}`);
+});
+
+// What the page's copy of the last view shows, as a screen.
+const Copia = (page) => page.evaluate(() => globalThis.torneo.copia?.leggi() ?? { celle: [], cursore: null });
+
+prova('the end: the screen cleared, the last view kept over it, labelled, readable and selectable; the same seed ' +
+  'again plays the same tournament, a new tournament a new seed, each in place, the address showing it',
+async ({ apri }) => {
   const page = await apri('');
   const leggi = () => SchermoPagina(page);
-  for (const { come, nuovo } of [
-    {
-      come: 'a digit', nuovo: async () => {
-        // Enter held from the 0 on, then keys that type nothing: each
-        // dispatched, and none sets out.
-        await Segna(page);
-        for (let n = 0; n < 3; ++n)
-          await page.keyboard.down('Enter');
-        await page.keyboard.up('Enter');
-        for (const tasto of ['Control+C', 'Control+F', 'Alt+ArrowLeft', 'Shift', 'F5'])
-          await page.keyboard.press(tasto);
-        Controlla(!(await Partito(page)), 'a held Enter or a key that types nothing started a new tournament');
-        await page.keyboard.press('5');
-      },
-    },
-    // The key typed with the focus taken off the field.
-    {
-      come: 'a key off the field', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.evaluate(() => document.activeElement.blur());
-        await page.keyboard.press('x');
-      },
-    },
-    {
-      come: 'a click beside the screen', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.mouse.click(4, 4);
-      },
-    },
-    {
-      come: 'the button', nuovo: async () => {
-        await page.keyboard.up('Enter');
-        await page.locator('#nuovo').click();
-      },
-    },
-  ]) {
-    const vecchio = semeIndirizzo(page);
-    await page.keyboard.type('1');
-    await page.keyboard.press('Enter');
-    await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
-    await page.keyboard.type('0');
-    await page.keyboard.down('Enter');
-    await Attendi(leggi, uscita, 'the exit screen');
-    Controlla(await page.locator('#nuovo').isVisible(), 'no way to a new tournament');
-    await nuovo();
-    await page.waitForURL((indirizzo) => indirizzo.searchParams.get('seed') !== vecchio, { timeout: 15000 });
-    const s = await Attendi(leggi, principale, `the main screen of a new tournament, by ${come}`);
-    Controlla(semeMostrato(s) !== Number(vecchio) && semeIndirizzo(page) === String(semeMostrato(s)),
-      `by ${come}: seed ${vecchio}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
-    Controlla(!(await page.locator('#nuovo').isVisible()), 'the button stays in the new tournament');
-  }
+  await page.evaluate(() => {
+    globalThis.stessaPagina = true;
+  });
+  const primo = semeIndirizzo(page);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  const quarti = await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen');
+  // The copy: the group round as it stood, the 0 in the field.
+  const copia = await Attendi(() => Copia(page), (s) => Testo(s, 7).includes('QUARTI di FINALE'), 'the last view kept');
+  const differenze = Differenze({ ...copia, cursore: quarti.cursore },
+    { ...quarti, celle: quarti.celle.map((riga, r) => (r === 23 ? copia.celle[23] : riga)) });
+  Controlla(differenze.length === 0, `the last view differs from the group round:\n${differenze.join('\n')}`);
+  const { etichetta, visibile, testo } = await page.evaluate(() => {
+    const figura = document.getElementById('ultimo');
+    const strato = figura.querySelector('.strato');
+    getSelection().selectAllChildren(strato);
+    return {
+      etichetta: document.getElementById(figura.getAttribute('aria-labelledby')).textContent,
+      visibile: figura.checkVisibility(),
+      testo: getSelection().toString(),
+    };
+  });
+  Controlla(visibile && etichetta === `Ultimo torneo, seme ${primo}`, `the last view shown ${visibile}, as ${etichetta}`);
+  Controlla(testo.includes('Borgo Cerreto') || testo.includes('B.Cerreto'), `selected of the last view: ${testo}`);
+  Controlla(testo.split('\n').slice(0, 27).join('\n') === copia.celle.map((_, r) => Testo(copia, r)).join('\n'),
+    `the last view's text is not its rows:\n${testo}`);
+  // The same seed again: the same tournament, in place.
+  await page.getByRole('button', { name: `Rigioca il seme ${primo}` }).click();
+  await Attendi(leggi, principale, 'the main screen again');
+  Controlla(semeIndirizzo(page) === primo && !(await page.locator('#ultimo').isVisible()),
+    `played again at ${page.url()}`);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  StessoSchermo(await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round again'), quarti, 'the seed again');
+  await page.keyboard.type('0');
+  await page.keyboard.press('Enter');
+  await Attendi(leggi, uscita, 'the exit screen again');
+  // A new tournament: a new seed, on the caption row and in the address.
+  await page.getByRole('button', { name: 'Nuovo torneo' }).click();
+  const s = await Attendi(leggi, principale, 'the main screen of a new tournament');
+  Controlla(semeMostrato(s) !== Number(primo) && semeIndirizzo(page) === String(semeMostrato(s)),
+    `seed ${primo}, then the caption row [${Testo(s, 25)}] at ${page.url()}`);
+  Controlla(await page.evaluate(() => globalThis.stessaPagina === true), 'the page was loaded again');
 });
+
+prova('selection, copy and find: a drag over cells copies their rows\' text, Ctrl+A and Ctrl+C the screen; find ' +
+  'highlights a team\'s name where it stands; the text gives the page its largest paint', async ({ apri }) => {
+  const page = await apri(`?seed=${seme}`);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.keyboard.type('1');
+  await page.keyboard.press('Enter');
+  const s = await Attendi(() => SchermoPagina(page), vista('QUARTI di FINALE'), 'the group round');
+  await Disegnato(page);
+  const righeSchermo = s.celle.map((_, r) => Testo(s, r));
+  const appunti = () => page.evaluate(() => navigator.clipboard.readText());
+  const posto = await page.evaluate(() => {
+    const riquadro = document.getElementById('tela').getBoundingClientRect();
+    const cella = globalThis.torneo.schermo.cella();
+    return { x: riquadro.left + cella.sinistra / devicePixelRatio, y: riquadro.top + cella.sopra / devicePixelRatio,
+      larghezza: cella.larghezza / devicePixelRatio, altezza: cella.altezza / devicePixelRatio };
+  });
+  const centro = (r, c) => [posto.x + (c + 0.5) * posto.larghezza, posto.y + (r + 0.5) * posto.altezza];
+  // A drag from row 9's fifth cell to row 10's fourteenth.
+  await page.mouse.move(...centro(9, 4).map((v, n) => v - (n === 0 ? posto.larghezza / 2 - 1 : 0)));
+  await page.mouse.down();
+  await page.mouse.move(...centro(10, 13).map((v, n) => v + (n === 0 ? posto.larghezza / 2 - 1 : 0)), { steps: 4 });
+  await page.mouse.up();
+  await page.keyboard.press('Control+c');
+  const trascinato = `${righeSchermo[9].slice(4)}\n${righeSchermo[10].slice(0, 14)}`;
+  await Attendi(appunti, (testo) => testo === trascinato, 'the dragged cells copied', 15000, (testo) =>
+    `copied [${testo}], not [${trascinato}]`);
+  await page.mouse.click(4, 4);
+  await page.keyboard.press('Control+a');
+  await page.keyboard.press('Control+c');
+  const tutto = `${righeSchermo.join('\n')}\n`;
+  await Attendi(appunti, (testo) => testo.replace(/\n+$/, '\n') === tutto, 'the screen copied', 15000,
+    (testo) => `copied [${testo}], not [${tutto}]`);
+  // Find: the first "B.Lia", where the screen shows it, highlighted there.
+  await page.mouse.click(4, 4);
+  const riga = righeSchermo.findIndex((testo) => testo.includes('B.Lia'));
+  const colonna = righeSchermo[riga].indexOf('B.Lia');
+  const trovato = await page.evaluate(() => {
+    getSelection().removeAllRanges();
+    const fatto = window.find('B.Lia', true);
+    const intervallo = getSelection().getRangeAt(0).getBoundingClientRect();
+    return { fatto, intervallo: intervallo.toJSON(), strato: getSelection().anchorNode.parentElement.closest('.strato') !== null };
+  });
+  const [x, y] = centro(riga, colonna);
+  const { left, top, height } = trovato.intervallo;
+  Controlla(trovato.fatto && trovato.strato && Math.abs(left - (x - posto.larghezza / 2)) < 1 &&
+    Math.abs(top + height / 2 - y) < posto.altezza / 2 &&
+    Math.abs(trovato.intervallo.width - 5 * posto.larghezza) < 1,
+  `found ${JSON.stringify(trovato)}, the name at row ${riga}, column ${colonna}: ${JSON.stringify(posto)}`);
+  await Disegnato(page);
+  const foto = await Fotografia(page);
+  const fondo = vga[Math.max(s.celle[riga][colonna].sfondo, 0)];
+  const pixel = foto.png.pixel(foto.x + colonna * foto.larghezza + 1, foto.y + riga * foto.altezza + 1);
+  Controlla(pixel !== fondo, `the name found is not highlighted: ${pixel} at its cell's corner`);
+  // The largest paints, as the browser gave them before any key: whether
+  // each is of the screen's text.
+  await page.evaluate(() => {
+    globalThis.pitture = [];
+    new PerformanceObserver((lista) => globalThis.pitture.push(...lista.getEntries()
+      .map((voce) => voce.element?.closest('.strato') !== null))).observe({ type: 'largest-contentful-paint', buffered: true });
+  });
+  await Attendi(() => page.evaluate(() => globalThis.pitture), (pitture) => pitture.at(-1) === true,
+    'the largest contentful paint to be the screen\'s text', 15000, (pitture) => JSON.stringify(pitture));
+});
+
+prova('offline: served by a web host, a new tournament and the same seed again play with no request made',
+  async ({ apri }) => {
+    const corpo = readFileSync(pagina);
+    const server = http.createServer((richiesta, risposta) => {
+      risposta.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      risposta.end(corpo);
+    });
+    await new Promise((fatto) => server.listen(0, '127.0.0.1', fatto));
+    try {
+      const page = await apri(`?seed=${seme}`, { indirizzo: `http://127.0.0.1:${server.address().port}/torneo.html` });
+      const leggi = () => SchermoPagina(page);
+      const richieste = [];
+      page.on('request', (richiesta) => richieste.push(richiesta.url()));
+      page.on('requestfailed', (richiesta) => richieste.push(`failed: ${richiesta.url()}`));
+      await page.context().setOffline(true);
+      for (const pulsante of ['Nuovo torneo', `Rigioca il seme ${seme}`]) {
+        await page.keyboard.type('0');
+        await page.keyboard.press('Enter');
+        await Attendi(leggi, uscita, 'the exit screen');
+        const vecchio = semeIndirizzo(page);
+        await page.getByRole('button', { name: pulsante.replace(String(seme), vecchio) }).click();
+        const s = await Attendi(leggi, principale, `offline, ${pulsante}`);
+        Controlla(semeIndirizzo(page) === String(semeMostrato(s)), `${pulsante}: at ${page.url()}`);
+      }
+      Controlla(richieste.length === 0, `offline, the page asked for ${richieste}`);
+    } finally {
+      server.close();
+    }
+  });
+
 
 prova('a click beside the screen gives the keys back to the game; Tab moves on from the field', async ({ apri }) => {
   const page = await apri(`?seed=${seme}`);
@@ -499,7 +640,7 @@ const Campo = (page) => page.evaluate(() => {
     r.bottom <= s.bottom + 0.5;
   const { width: w, height: h } = tela;
   return {
-    cella, riquadro, tela, larghezza, altezza, cursore: globalThis.torneo.terminale.cursore(),
+    cella, riquadro, tela, larghezza, altezza, cursore: globalThis.torneo.schermo.cursore(),
     visibile: in_(cella, riquadro) && in_(cella, { left: 0, top: 0, right: larghezza, bottom: altezza }),
     adatto: w <= larghezza - 16 + 0.5 && h <= altezza - 16 + 0.5 && (w >= 0.9 * (larghezza - 16) || h >= 0.9 * (altezza - 16)),
     doppio: w >= 1.8 * (larghezza - 16) || h >= 1.8 * (altezza - 16),
@@ -536,16 +677,20 @@ prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large a
   });
   await page.keyboard.press('3');
   await Attendi(() => Campo(page), (m) => m.visibile, 'under CSS zoom, the field in view', 15000, mostra);
-  const bordi = await page.evaluate(() => {
+  // The page scrolls, never a box in it (a box's own scroll would leave the
+  // screen's edge out of reach whatever the page's): the screen's edges at
+  // the page's two ends, once the page has laid itself out under the zoom.
+  await Attendi(() => page.evaluate(() => {
     const pagina = document.scrollingElement;
     const tela = document.getElementById('tela');
     pagina.scrollLeft = 0;
     const sinistra = tela.getBoundingClientRect().left;
     pagina.scrollLeft = pagina.scrollWidth;
-    return { sinistra, destra: tela.getBoundingClientRect().right, larghezza: document.documentElement.clientWidth };
-  });
-  Controlla(bordi.sinistra >= -0.5 && bordi.destra <= bordi.larghezza + 0.5, 'under CSS zoom the screen cannot be ' +
-    `scrolled to its edges: ${mostra(bordi)}`);
+    const scorse = [...document.body.querySelectorAll('*')].filter((e) => e.scrollLeft !== 0 || e.scrollTop !== 0)
+      .map((e) => e.id || e.tagName);
+    return { sinistra, destra: tela.getBoundingClientRect().right, larghezza: document.documentElement.clientWidth, scorse };
+  }), (b) => b.sinistra >= -0.5 && b.destra <= b.larghezza + 0.5 && b.scorse.length === 0,
+  'under CSS zoom, the screen scrolled to from its left edge to its right, by the page alone', 15000, mostra);
   // Opened zoomed: a browser whose zoom is 200% for every page.
   const profilo = mkdtempSync(path.join(tmpdir(), 'torneo-zoom-'));
   try {
@@ -567,9 +712,42 @@ prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large a
   }
 });
 
+// Upright on a phone, what the view's lines show: their smallest font in
+// CSS pixels, their text, where they start; how wide the page and the
+// window are; the boxes that scroll by themselves; the buttons' boxes with
+// the page scrolled to its start and to its end.
+const Righe = (page) => page.evaluate(() => {
+  const grande = document.getElementById('grande');
+  const linee = [...grande.children];
+  const scatole = [...document.body.querySelectorAll('*')].filter((e) => {
+    const stile = getComputedStyle(e);
+    return /auto|scroll/.test(stile.overflowX + stile.overflowY) &&
+      (e.scrollHeight > e.clientHeight + 1 || e.scrollWidth > e.clientWidth + 1);
+  }).map((e) => e.id || e.className || e.tagName);
+  const pagina = document.scrollingElement;
+  const prima = pagina.scrollTop;
+  const pulsanti = [0, pagina.scrollHeight].flatMap((dove) => {
+    pagina.scrollTop = dove;
+    return [...document.querySelectorAll('#pulsanti button')].filter((e) => e.getClientRects().length > 0)
+      .map((e) => e.getBoundingClientRect().toJSON());
+  });
+  pagina.scrollTop = prima;
+  return {
+    mostrate: grande.getClientRects().length > 0,
+    font: Math.min(...linee.map((p) => parseFloat(getComputedStyle(p).fontSize))),
+    testo: linee.map((p) => p.textContent),
+    sopra: grande.getBoundingClientRect().top + document.scrollingElement.scrollTop,
+    larghezze: [document.documentElement.scrollWidth, innerWidth],
+    scatole,
+    pulsanti,
+  };
+});
+
 prova('on a phone, upright and lying, with a soft keyboard up, buttons of at least 44 px in the window play a ' +
-  'whole tournament as the keys do; upright, the lines large below the screen', async ({ apri, browser }) => {
-  await Affiancati([['Pixel 7', 412, 839], ['Pixel 7 landscape', 863, 360], ['Pixel 7 landscape', 863, 160]], 2,
+  'whole tournament as the keys do; upright, the view\'s lines large below the screen, at 14 px or more, with no ' +
+  'sideways scrolling and no box scrolling, the buttons at hand', async ({ apri, browser }) => {
+  await Affiancati([['Pixel 7', 412, 839], ['iPhone 13', 390, 664], ['Pixel 7 landscape', 863, 360],
+    ['Pixel 7 landscape', 863, 160]], 2,
     async ([telefono, larghezza, altezza]) => {
       const cosa = `${telefono} ${larghezza}x${altezza}`;
       const verticale = altezza > larghezza;
@@ -587,7 +765,13 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
           for (const p of trovati)
             Controlla(p.width >= 44 && p.height >= 44 && dentro(p, larghezza, altezza) && !sovrapposti(p, schermo),
               `${cosa}: the button ${JSON.stringify(p)}, the screen ${JSON.stringify(schermo)}`);
-          Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+          // With a soft keyboard up, the screen keeps letters of 8 px and
+          // scrolls, and the page says to close the keyboard.
+          if (altezza > 200)
+            Controlla(dentro(schermo, larghezza, altezza), `${cosa}: the screen at ${JSON.stringify(schermo)}`);
+          else
+            Controlla(await page.locator('#tastiera').isVisible() && schermo.height >= 27 * 8,
+              `${cosa}: the screen ${JSON.stringify(schermo)}, the keyboard not told to close`);
           return { schermo, trovati };
         };
         const { schermo, trovati } = await pulsanti(['1 QUARTI', '2 SEMIFINALI', '3 FINALE', '0 fine']);
@@ -611,20 +795,26 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
           terminale.tasto('Enter');
           const atteso = await Attendi(() => terminale.leggi(), vista(titolo), `${titolo} in the terminal`);
           StessoSchermo(await Attendi(leggi, vista(titolo), `${titolo} on the page`), atteso, `${cosa}: ${titolo}`);
-          // Upright, the update's lines large below the screen, in view.
-          const grande = await page.locator('#grande').evaluate((e) => ({
-            mostrato: e.getClientRects().length > 0, testo: e.innerText, font: parseFloat(getComputedStyle(e).fontSize),
-            ...e.getBoundingClientRect().toJSON(),
-          }));
-          if (verticale)
-            Controlla(grande.mostrato && grande.font >= 16 && grande.testo.includes(titolo.trim()) &&
-              grande.top >= schermo.bottom && grande.bottom <= altezza, `${cosa}: the large lines ${JSON.stringify(grande)}`);
-          else
-            Controlla(!grande.mostrato, `${cosa}: large lines lying`);
+          // Upright, the view's lines large below the screen: no wider than
+          // the window, no box scrolling, the buttons in the window at the
+          // page's start and end.
+          const righe = await Righe(page);
+          const mostra = JSON.stringify(righe);
+          if (verticale) {
+            Controlla(righe.mostrate && righe.font >= 14 && righe.testo[0].includes(titolo.trim()) &&
+              righe.sopra >= schermo.bottom, `${cosa}: the large lines ${mostra}`);
+            // A phone's browser widens the window to a page wider than it.
+            Controlla(righe.larghezze.every((l) => l <= larghezza) && righe.scatole.length === 0,
+              `${cosa}: scrolling sideways or in a box: ${mostra}`);
+            Controlla(righe.pulsanti.length === 8 && righe.pulsanti.every((p) => dentro(p, larghezza, altezza)),
+              `${cosa}: the buttons out of the window at the page's start or end: ${mostra}`);
+          } else {
+            Controlla(!righe.mostrate, `${cosa}: large lines lying`);
+          }
         }
         await page.locator('#pulsanti [data-tasto="0"]').tap();
         await Attendi(leggi, uscita, 'the exit screen');
-        await pulsanti(['Nuovo torneo']);
+        await pulsanti(['Nuovo torneo', `Rigioca il seme ${seme}`]);
         await page.locator('#nuovo').tap();
         await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
         await Attendi(leggi, principale, 'the main screen of a new tournament');
@@ -634,6 +824,53 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
         await contesto.close();
       }
     });
+});
+
+// The semifinals, two matches side by side, read match by match: the first
+// heading, its two teams with their goals, then the second heading and its
+// two teams, in the screen reader's log and in the large lines of a phone
+// upright. The matches are where the screen shows them (the second heading
+// on the heading's row); over seeds in which each of the four slots wins.
+prova('the semifinals read match by match, in the screen reader\'s log and in the large lines on a Pixel 7, over ' +
+  'seeds where each slot wins', async ({ apri, browser }) => {
+  const vincenti = new Set();
+  const squeeze = (linea) => linea.replace(/[\u2502]/g, ' ').replace(/\s+/g, ' ').trim();
+  await Affiancati([7, 0, 4, 9], 2, async (numero) => {
+    const contesto = await browser.newContext(devices['Pixel 7']);
+    try {
+      const page = await apri(`?seed=${numero}`, { contesto });
+      const leggi = () => SchermoPagina(page);
+      for (const [tasto, titolo] of [['1', 'QUARTI di FINALE'], ['2', 'SEMIFINALI']]) {
+        await page.locator(`#pulsanti [data-tasto="${tasto}"]`).tap();
+        await Attendi(leggi, vista(titolo), `seed ${numero}: ${titolo}`);
+      }
+      const s = await leggi();
+      const r = s.celle.findIndex((_, n) => Testo(s, n).includes('1^ girone A contro'));
+      const taglio = Testo(s, r).indexOf('1^ girone B contro');
+      const partite = [[0, taglio], [taglio, 80]].map(([da, a]) => [r, r + 1, r + 2]
+        .map((n) => squeeze(Testo(s, n, da, a - da))));
+      const finale = squeeze(s.celle.map((_, n) => Testo(s, n)).find((testo) => testo.includes('vanno in FINALE')));
+      // Slots 1 and 4 meet in the first match, 2 and 3 in the second.
+      partite.forEach(([, sopra, sotto], n) => {
+        const vince = finale.includes(sopra.replace(/ \[.*/, '')) ? sopra : sotto;
+        vincenti.add([[1, 4], [2, 3]][n][vince === sopra ? 0 : 1]);
+      });
+      const atteso = partite.flat();
+      const { registro, grandi } = await Attendi(() => page.evaluate(() => ({
+        registro: [...document.querySelectorAll('#righe > p')].map((p) => p.textContent)
+          .findLast((testo) => testo.includes('SEMIFINALI'))?.split('\n') ?? [],
+        grandi: [...document.querySelectorAll('#grande p')].map((p) => p.textContent),
+      })), (letto) => letto.registro.length > 0, `seed ${numero}: the semifinals in the log`, 15000, JSON.stringify);
+      for (const [dove, linee] of [['the log', registro], ['the large lines', grandi]]) {
+        const lette = linee.map(squeeze).filter((linea) => atteso.includes(linea));
+        Controlla(JSON.stringify(lette) === JSON.stringify(atteso), `seed ${numero}: ${dove} read\n` +
+          `${linee.join('\n')}\nnot match by match:\n${atteso.join('\n')}`);
+      }
+    } finally {
+      await contesto.close();
+    }
+  });
+  Controlla(vincenti.size === 4, `the seeds have slots ${[...vincenti]} win, not each of the four`);
 });
 
 prova('turning the phone is said once, upright on a phone, not on a tablet; Tab reaches the buttons',
@@ -685,6 +922,9 @@ prova('without WebAssembly or without JavaScript, the page says in Italian what 
     await senzaJit.close();
   }
 });
+
+// What the page says once a tournament is done.
+const Finito = (numero) => `Ultimo torneo, seme ${numero}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${numero}.`;
 
 // Each update's lines, as the log holds them, and the alert's.
 const Lettore = (page) => page.evaluate(() => ({
@@ -770,7 +1010,7 @@ prova('a screen reader hears each update once, as one message of the plain lines
   Controlla(mostra(dette.slice(0, -1)) === mostra(aggiornamenti.filter((gruppo) => gruppo !== conAvviso)),
     `said:\n${mostra(dette)}\nthe plain lines:\n${mostra(aggiornamenti)}`);
   Controlla(paragrafi.every((quanti) => quanti === 1), `updates said in pieces: ${paragrafi}`);
-  Controlla(mostra(dette.at(-1)) === mostra(['Nuovo torneo (premi un tasto)']), `said last: ${dette.at(-1)}`);
+  Controlla(mostra(dette.at(-1)) === mostra([Finito(seme)]), `said last: ${dette.at(-1)}`);
 });
 
 prova('served by a web host, the page asks for nothing but itself', async ({ apri }) => {

@@ -62,7 +62,7 @@ export function Disegno(schermo) {
 // What the page's terminal shows, read in the page in one call: each cell's
 // glyph and colour indices, and the cursor.
 export function SchermoPagina(page) {
-  return page.evaluate(() => globalThis.torneo?.terminale.leggi() ?? { celle: [], cursore: null });
+  return page.evaluate(() => globalThis.torneo?.schermo.leggi() ?? { celle: [], cursore: null });
 }
 
 // The colour indices an SGR sequence leaves in force.

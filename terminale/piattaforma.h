@@ -39,6 +39,7 @@ struct Postazione {
     std::vector<std::string> tasti;     // the key sequences it declares
     bool campanello = false;            // a tone rings the bell with its update
     bool annuncia = false;              // each update's lines go to a screen reader too
+    bool tieneSchermo = false;          // celle: the console keeps the last update after the program
     bool guardaFinestra = false;        // a change of the window's size may come with no event: look now and then
     int cursoreVisibile = -1;           // the cursor as taken: -1 unknown, 0 hidden, 1 shown
     unsigned short coloriPropri = 0x07; // celle: the console's own colours

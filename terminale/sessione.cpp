@@ -131,6 +131,7 @@ void Consegna(bool cursore, bool campanello)
         if (!s.piccolo) {
             PresentaRiquadro(griglia, cursore, s.colonne, s.righe, s.tinte, s.mostrato, s.riquadro);
             Verifica(ScriviRiquadro(s.riquadro));
+            Annuncia();
         }
         break;
     }
@@ -379,6 +380,10 @@ void ChiudiConsole()
         PresentaRighe(griglia, s.righeStampate, s.postazione.dialetto.utf8, s.aspetto, s.daScrivere);
     else if (s.modo == Modo::sequenze && !s.piccolo) {
         Presenta(griglia, false, s.postazione.dialetto, s.aspetto, s.mostrato, s.daScrivere);
+        Annuncia();
+    } else if (s.modo == Modo::celle && !s.piccolo && s.postazione.tieneSchermo) {
+        PresentaRiquadro(griglia, false, s.colonne, s.righe, s.tinte, s.mostrato, s.riquadro);
+        Verifica(ScriviRiquadro(s.riquadro));
         Annuncia();
     }
     const unsigned long errore = RendiConsole(s.daScrivere);

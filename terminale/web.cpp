@@ -1,20 +1,30 @@
-// The console in a web page: each update is one write, into the page's
-// terminal, of the bytes an xterm-256color terminal is sent. The program's
-// waits for keys and its pauses are awaited promises of the page
-// (ASYNCIFY): a key wait ends on a key or at its time limit, a pause is a
-// sleep. The page (pagina.js) keeps the keys typed and plays the tones.
+// The console in a web page: each update is one rectangle of the screen's
+// cells, handed to the page as the Windows console is handed them on its
+// cells path; the page (pagina.js) draws them and lays their text over
+// them. The program's waits for keys and its pauses are awaited promises of
+// the page (ASYNCIFY): a key wait ends on a key or at its time limit, a
+// pause is a sleep. The page keeps the keys typed and plays the tones.
 #include "piattaforma.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
 
 // clang-format off
-EM_JS(void, ScriviPagina, (const char *dati, int quanti), {
-    Module.pagina.scrivi(HEAPU8.subarray(dati, dati + quanti));
+// The cells of rows alto to basso and columns sinistra to destra, two
+// 16-bit words each (a UTF-16 character, a console colour attribute); the
+// cursor's cell, or -1 where it stays; the cursor shown (1), hidden (0) or
+// as it was (-1).
+EM_JS(void, CellePagina,
+      (const void *celle, int alto, int basso, int sinistra, int destra, int riga, int colonna, int cursore), {
+    const inizio = celle >> 1;
+    const quante = Math.max(basso - alto + 1, 0) * (destra - sinistra + 1);
+    Module.pagina.celle(HEAPU16.subarray(inizio, inizio + 2 * quante), alto, basso, sinistra, destra, riga, colonna,
+                        cursore);
 });
 
 // Waits until keys are there, up to `millisecondi` (-1: no limit): 1 when
@@ -52,14 +62,14 @@ void MessaggioSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(),
 
 } // namespace
 
-// The page's terminal is the program's alone, spoken to as the POSIX
-// program speaks to xterm-256color. There is nothing to take and
-// nothing to give back but the screen, which the page offers for a new
-// tournament once the program is done.
+// The page's screen is the program's alone: there is nothing to take and
+// nothing to give back. It keeps the last update, the exit screen, beside
+// the copy of the view before it that the page keeps once the program is
+// done.
 Postazione TrovaConsole()
 {
     Postazione postazione;
-    postazione.dialetto = DialettoXterm256();
+    postazione.dialetto = DialettoXterm256(); // colours (each cell's its own), UTF-8, the xterm family's keys
     postazione.schermo = true;
     postazione.tastiera = true;
     return postazione;
@@ -69,24 +79,22 @@ std::vector<std::string> ArgomentiConsole(int, char **) { return {}; } // the pa
 
 bool TestoInUtf8() { return true; }
 
-bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the terminal to the screen
+bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the screen to its window
 
 bool PrendiConsole(Postazione &postazione)
 {
-    postazione.modo = Modo::sequenze;
-    postazione.dialetto.schermoAlternativo.clear(); // no earlier screen to keep
-    postazione.campanello = true;
+    postazione.modo = Modo::celle;
     postazione.annuncia = true;
+    postazione.tieneSchermo = true;
     return true;
 }
 
 void PrendiFlusso(Postazione &) {} // a page plays, and streams nothing
 
-void PreparaResa(Canale, std::string_view) {} // the terminal is the page's: nothing to give back
+void PreparaResa(Canale, std::string_view) {} // the screen is the page's: nothing to give back
 
-unsigned long RendiConsole(std::string_view ultimo)
+unsigned long RendiConsole(std::string_view) // the last update came as cells
 {
-    ScriviConsole(Canale::uscita, ultimo);
     FinePagina();
     return 0;
 }
@@ -95,14 +103,20 @@ unsigned long ScriviConsole(Canale canale, std::string_view bytes)
 {
     if (bytes.empty())
         return 0;
-    if (canale == Canale::uscita)
-        ScriviPagina(bytes.data(), static_cast<int>(bytes.size()));
-    else
+    if (canale != Canale::uscita) // the screen goes as cells: text is the program's messages
         MessaggioSullaPagina(std::string(bytes.substr(0, bytes.find_last_not_of('\n') + 1)));
     return 0;
 }
 
-unsigned long ScriviRiquadro(const Riquadro &) { return 0; }
+static_assert(sizeof(CellaConsole) == 2 * sizeof(std::uint16_t), "a cell is handed as two 16-bit words");
+
+unsigned long ScriviRiquadro(const Riquadro &riquadro)
+{
+    CellePagina(riquadro.celle.data(), riquadro.alto, riquadro.basso, riquadro.sinistra, riquadro.destra,
+                riquadro.spostaCursore ? riquadro.rigaCursore : -1,
+                riquadro.spostaCursore ? riquadro.colonnaCursore : -1, riquadro.cursoreVisibile);
+    return 0;
+}
 
 void DimensionaConsole(int, int) {}
 

@@ -91,6 +91,7 @@ bool PrendiConsole(Postazione &postazione)
     postazione.tasti = presa.tasti;
     postazione.campanello = presa.campanello;
     postazione.annuncia = presa.annuncia;
+    postazione.tieneSchermo = presa.tieneSchermo;
     postazione.guardaFinestra = presa.guardaFinestra;
     postazione.coloriPropri = presa.coloriPropri;
     return true;

@@ -289,6 +289,42 @@ TEST_F(Session, LastUpdateGoesWithTheGiveBack)
     EXPECT_EQ(finta::uscita, finta::ultimo + finta::resa);
 }
 
+// A console of cells: each update one rectangle, its lines told to a
+// screen reader where it has one; the exit screen handed over too where the
+// console keeps its screen after the program (a page), and not where it is
+// given back at once (the Windows console).
+TEST_F(Session, CellsConsoleTellsItsLinesAndKeepsTheExitScreenIfItStays)
+{
+    for (const bool tiene : {false, true}) {
+        SCOPED_TRACE(tiene ? "kept" : "given back");
+        SetUp();
+        finta::presa.modo = Modo::celle;
+        finta::presa.annuncia = true;
+        finta::presa.tieneSchermo = tiene;
+        ASSERT_TRUE(ApriConsole(false));
+        Disegna();
+        Aggiorna();
+        ASSERT_EQ(finta::riquadri.size(), 1u);
+        ASSERT_EQ(finta::annunci.size(), 1u);
+        EXPECT_NE(finta::annunci[0].first.find("SEMIFINALI"), std::string::npos) << finta::annunci[0].first;
+        gotoRC(21, 0);
+        Colore(colUscita);
+        PulisciSchermo();
+        ChiudiConsole();
+        EXPECT_EQ(finta::rese, 1);
+        EXPECT_EQ(finta::ultimo, "") << "the last update goes as cells, not bytes";
+        ASSERT_EQ(finta::riquadri.size(), tiene ? 2u : 1u);
+        if (tiene) {
+            const Riquadro &uscita = finta::riquadri[1];
+            EXPECT_EQ(uscita.alto, 0);
+            EXPECT_EQ(uscita.basso, righeSchermo - 1);
+            EXPECT_EQ(uscita.cursoreVisibile, 0);
+            for (const CellaConsole &cella : uscita.celle)
+                ASSERT_EQ(cella, (CellaConsole{u' ', static_cast<unsigned short>(colUscita)}));
+        }
+    }
+}
+
 // A read or a write that fails: the console given back, the reason after
 // the program's name, status 1.
 TEST_F(Session, FailedReadsAndWritesEndWithTheirMessage)

@@ -147,8 +147,8 @@ Riga Cornice(char sinistra, char destra)
 Riga Interna(int attributo)
 {
     Riga linea(interno + 2, {' ', attributo});
-    linea.front() = {lato, colSchermo};
-    linea.back() = {lato, colSchermo};
+    linea.front() = {latoCornice, colSchermo};
+    linea.back() = {latoCornice, colSchermo};
     return linea;
 }
 
@@ -164,7 +164,7 @@ Cella Barra(int cella, int giocate, int esatte, bool colori)
         return {metaAlta, sotto << 4 | sopra};
     }
     if (cella == esatte - 1)
-        return {lato, attributoEsatto};
+        return {latoCornice, attributoEsatto};
     return {cella < giocate ? pieno : ' ', attributoGiocato};
 }
 
@@ -220,7 +220,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
                 dalSeme + "\n";
 
     const Misura misure[3] = {{"passa il girone", conteggi.passa, esatte.passa},
-                              {"va in finale", conteggi.finale, esatte.finale},
+                              {"va in finale", conteggi.inFinale, esatte.inFinale},
                               {"vince il torneo", conteggi.vince, esatte.vince}};
     // Each column: its heading, then a text per team; none wider than a
     // cell, so that every line fits in 79 columns.

@@ -62,7 +62,7 @@ void Messaggio(std::string_view testo, std::string_view poi)
         std::fprintf(stderr, "%.*s\n", static_cast<int>(poi.size()), poi.data());
 }
 
-bool ApriConsole(bool)
+bool ApriPostazione(bool)
 {
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))
@@ -75,7 +75,7 @@ bool ApriConsole(bool)
     return true;
 }
 
-void ChiudiConsole()
+void ChiudiPostazione()
 {
     refresh();
     endwin();

@@ -4,7 +4,7 @@
 // Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm SCHERMO.js PAGINA.js ICON.svg
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [uscita, modello, programmaJs, programmaWasm, schermoJs, paginaJs, icona] = process.argv.slice(2);
+const [destinazione, modello, programmaJs, programmaWasm, schermoJs, paginaJs, icona] = process.argv.slice(2);
 const testo = (file) => readFileSync(file, 'utf8');
 
 // The icon as a data: URL: its XML declaration and comments left out,
@@ -28,4 +28,4 @@ const pagina = testo(modello).replace(/@([A-Z_]+)@/g, (segnaposto, nome) => {
     throw new Error(`the page has no part ${segnaposto}`);
   return parti[nome];
 });
-writeFileSync(uscita, pagina);
+writeFileSync(destinazione, pagina);

@@ -48,14 +48,14 @@ export async function Attendi(leggi, condizione, cosa, limite = 15000, disegna =
 }
 
 // A screen: `celle` rows of { glifo, primoPiano, sfondo } (colour indices,
-// -1 the terminal's own, null unknown) and `cursore` { riga, colonna }, or
+// -1 the terminal's own, null unknown) and `cursore` { r, c }, or
 // null when hidden.
-export function Testo(schermo, riga, da = 0, quanti = 80) {
-  return (schermo.celle[riga] ?? []).slice(da, da + quanti).map((cella) => cella.glifo).join('');
+export function Testo(schermo, r, da = 0, quanti = 80) {
+  return (schermo.celle[r] ?? []).slice(da, da + quanti).map((cella) => cella.glifo).join('');
 }
 
 export function Disegno(schermo) {
-  const cursore = schermo.cursore ? `${schermo.cursore.riga}, ${schermo.cursore.colonna}` : 'hidden';
+  const cursore = schermo.cursore ? `${schermo.cursore.r}, ${schermo.cursore.c}` : 'hidden';
   return `cursor at ${cursore}\n` + schermo.celle.map((_, r) => `[${Testo(schermo, r)}]`).join('\n');
 }
 
@@ -112,26 +112,26 @@ export class Tmux {
   }
 
   leggi() {
-    const [riga, colonna, visibile] = this.tmux('display', '-p', '-t', 'prova',
+    const [rg, col, visibile] = this.tmux('display', '-p', '-t', 'prova',
       '#{cursor_y} #{cursor_x} #{cursor_flag}').trim().split(' ').map(Number);
     const testo = this.tmux('capture-pane', '-p', '-e', '-N', '-t', 'prova');
     const colori = { primoPiano: -1, sfondo: -1 };
     const celle = [];
     for (const linea of testo.split('\n').slice(0, 27)) {
-      const riga = [];
+      const fila = [];
       for (const [, parametri, finale, glifo] of linea.matchAll(/\x1b\[([0-9;]*)([@-~])|([^\x1b])/gu)) {
         if (glifo !== undefined)
-          riga.push({ glifo, ...colori });
+          fila.push({ glifo, ...colori });
         else if (finale === 'm')
           Sgr(parametri, colori);
       }
       // tmux may leave out blank cells at the end of a row, even coloured
       // ones: blanks of unknown colours.
-      while (riga.length < 80)
-        riga.push({ glifo: ' ', primoPiano: null, sfondo: null });
-      celle.push(riga);
+      while (fila.length < 80)
+        fila.push({ glifo: ' ', primoPiano: null, sfondo: null });
+      celle.push(fila);
     }
-    return { celle, cursore: visibile ? { riga, colonna } : null };
+    return { celle, cursore: visibile ? { r: rg, c: col } : null };
   }
 
   chiudi() {
@@ -158,7 +158,7 @@ export function Differenze(trovato, atteso, quante = 10) {
       if (!uguali)
         differenze.push(`row ${r}, column ${c}: ${JSON.stringify(t)}, expected ${JSON.stringify(a)}`);
     }
-  const cursore = (s) => (s.cursore ? `${s.cursore.riga}, ${s.cursore.colonna}` : 'hidden');
+  const cursore = (s) => (s.cursore ? `${s.cursore.r}, ${s.cursore.c}` : 'hidden');
   if (cursore(trovato) !== cursore(atteso))
     differenze.push(`cursor at ${cursore(trovato)}, expected ${cursore(atteso)}`);
   return differenze.slice(0, quante);
@@ -181,30 +181,30 @@ export function LeggiPng(dati) {
     i += 12 + lunghezza;
   }
   const grezzi = inflateSync(Buffer.concat(idat));
-  const riga = larghezza * canali;
-  const pixel = Buffer.alloc(altezza * riga);
+  const passo = larghezza * canali;
+  const pixel = Buffer.alloc(altezza * passo);
   // Each row's filter undone against the row before it.
   for (let y = 0; y < altezza; ++y) {
-    const filtro = grezzi[y * (riga + 1)];
-    for (let x = 0; x < riga; ++x) {
-      const valore = grezzi[y * (riga + 1) + 1 + x];
-      const a = x >= canali ? pixel[y * riga + x - canali] : 0;
-      const b = y > 0 ? pixel[(y - 1) * riga + x] : 0;
-      const c = x >= canali && y > 0 ? pixel[(y - 1) * riga + x - canali] : 0;
+    const filtro = grezzi[y * (passo + 1)];
+    for (let x = 0; x < passo; ++x) {
+      const valore = grezzi[y * (passo + 1) + 1 + x];
+      const a = x >= canali ? pixel[y * passo + x - canali] : 0;
+      const b = y > 0 ? pixel[(y - 1) * passo + x] : 0;
+      const c = x >= canali && y > 0 ? pixel[(y - 1) * passo + x - canali] : 0;
       const paeth = () => {
         const p = a + b - c;
         const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
         return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       };
       const predetto = [0, a, b, (a + b) >> 1, filtro === 4 ? paeth() : 0][filtro];
-      pixel[y * riga + x] = (valore + predetto) & 0xff;
+      pixel[y * passo + x] = (valore + predetto) & 0xff;
     }
   }
   return {
     larghezza,
     altezza,
     pixel: (x, y) => {
-      const i = y * riga + x * canali;
+      const i = y * passo + x * canali;
       return `${pixel[i]},${pixel[i + 1]},${pixel[i + 2]}`;
     },
   };

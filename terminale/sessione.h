@@ -34,10 +34,10 @@ std::string Cita(std::string_view testo);
 // Prepares the console for the run, for plain lines of text if `semplice`
 // (and wherever there is no screen to draw on); false when the program
 // cannot run on it (the reason already told on standard error).
-// ChiudiConsole shows the last update and hands the console back as it was
+// ChiudiPostazione shows the last update and hands the console back as it was
 // found.
-bool ApriConsole(bool semplice);
-void ChiudiConsole();
+bool ApriPostazione(bool semplice);
+void ChiudiPostazione();
 
 void Tono(int hertz, int millisecondi); // shows the screen, rings, and takes its time
 void Pausa(int millisecondi);           // shows the screen and waits

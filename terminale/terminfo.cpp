@@ -122,7 +122,7 @@ int ValoreRgb(const std::string &setaf, int n)
 }
 
 // The terminal's sequences, as its entry formats them.
-void Sequenze(Dialetto &dialetto)
+void FormattaSequenze(Dialetto &dialetto)
 {
     dialetto.predefiniti = Formatta(Stringa("sgr0"));
     dialetto.grassetto = Formatta(Stringa("bold"));
@@ -217,7 +217,7 @@ Capacita CapacitaDi(const char *term)
     capacita.dialetto.finestraXterm = tigetflag("XT") > 0;
     capacita.dialetto.colonne = std::max(tigetnum("cols"), 0);
     capacita.dialetto.righe = std::max(tigetnum("lines"), 0);
-    Sequenze(capacita.dialetto);
+    FormattaSequenze(capacita.dialetto);
     // Every key it declares (function keys, cursor keys, editing keys...),
     // but the mouse's: "kmous" is only the start of a report. A key that
     // sends more than one byte begins with a control character: Escape,

@@ -22,7 +22,7 @@ struct CasoComando {
     const char *errori; // standard error, whole
 };
 
-void PrintTo(const CasoComando &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoComando &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class CommandLine : public ::testing::TestWithParam<CasoComando> {};
 
@@ -105,7 +105,7 @@ struct CasoCitato {
     const char *ambiente = "";
 };
 
-void PrintTo(const CasoCitato &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoCitato &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class QuotedInTheMessage : public ::testing::TestWithParam<CasoCitato> {};
 
@@ -167,7 +167,7 @@ TEST(RealTerminal, AnArgumentThatWouldTakeTheTerminalLeavesItAsItWas)
 {
     Terminale terminale(utf8 + stampaPrima + eseguibile + " " + reale::Virgolette("\x1b[?1049h\x1b[?25l\x1b[41m"), 80,
                         27, "printf dopo");
-    EXPECT_EQ(terminale.Uscita(), 2);
+    EXPECT_EQ(terminale.StatoAllaFine(), 2);
     ControllaRestituzione(terminale);
     const Schermata s = terminale.Leggi();
     EXPECT_EQ(Taglia(s.Testo(1)), "torneo: argomento inatteso: \\e[?1049h\\e[?25l\\e[41m") << s.Disegno();

@@ -1,4 +1,4 @@
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 
 #include "console/schermo.h"
 #include "menu.h"
@@ -87,9 +87,9 @@ void Messaggio(std::string_view, std::string_view) {}
 
 std::string Cita(std::string_view testo) { return Citazione(testo, true); }
 
-bool ApriConsole(bool) { return true; }
+bool ApriPostazione(bool) { return true; }
 
-void ChiudiConsole() {}
+void ChiudiPostazione() {}
 
 void Tono(int hertz, int millisecondi)
 {

@@ -3,6 +3,7 @@
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
 #include "terminale/campo.h"
+#include "terminale/citazione.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"
 #include "terminale/sessione.h"
@@ -62,6 +63,8 @@ void Messaggio(std::string_view testo, std::string_view poi)
         std::fprintf(stderr, "%.*s\n", static_cast<int>(poi.size()), poi.data());
 }
 
+std::string Cita(std::string_view testo) { return Citazione(testo, true); }
+
 bool ApriPostazione(bool)
 {
     std::setlocale(LC_ALL, "");
@@ -95,6 +98,12 @@ void ScriviTesto(std::string_view testo)
             addnstr(glifo.data(), static_cast<int>(glifo.size()));
     }
 }
+
+// Blocks tell those who read the screen as text its reading order: a
+// curses screen is only seen.
+void DichiaraBlocco(short, short, short, short) {}
+
+void SenzaBlocchi() {}
 
 void PulisciSchermo()
 {

@@ -31,10 +31,10 @@
     Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0)));
 
   // The VGA palette, by console colour (blue 1, green 2, red 4, then the
-  // bright ones), as the Windows console shows the program; the cursor.
-  const vga = Object.assign(['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'],
-  { sfondo: '#000000', cursore: '#ffffff' });
+  // bright ones), as the Windows console shows the program: the program's
+  // own table, written into the page as it is built (tavolozzaVga); the
+  // screen's black and the cursor's bright white.
+  const vga = Object.assign([...tavolozzaVga], { sfondo: tavolozzaVga[0], cursore: tavolozzaVga[15] });
   // Fonts of the system with the letters the screen shows; none is
   // fetched. The frame's lines the screen draws itself.
   const caratteri = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';

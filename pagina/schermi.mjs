@@ -2,6 +2,7 @@
 // for the tests and the benchmark: the built page in Chromium, the native
 // program in tmux at 80x27.
 import { chromium } from 'playwright-core';
+import { LeggiCattura } from './cattura.mjs';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
@@ -65,31 +66,6 @@ export function SchermoPagina(page) {
   return page.evaluate(() => globalThis.torneo?.schermo.leggi() ?? { celle: [], cursore: null });
 }
 
-// The colour indices an SGR sequence leaves in force.
-function Sgr(parametri, colori) {
-  const valori = parametri === '' ? [0] : parametri.split(';').map((v) => Number(v || 0));
-  for (let n = 0; n < valori.length; ++n) {
-    const v = valori[n];
-    if (v === 0)
-      colori.primoPiano = colori.sfondo = -1;
-    else if (v === 39)
-      colori.primoPiano = -1;
-    else if (v === 49)
-      colori.sfondo = -1;
-    else if ((v === 38 || v === 48) && valori[n + 1] === 5) {
-      colori[v === 38 ? 'primoPiano' : 'sfondo'] = valori[n + 2];
-      n += 2;
-    } else if (v >= 30 && v <= 37)
-      colori.primoPiano = v - 30;
-    else if (v >= 90 && v <= 97)
-      colori.primoPiano = v - 90 + 8;
-    else if (v >= 40 && v <= 47)
-      colori.sfondo = v - 40;
-    else if (v >= 100 && v <= 107)
-      colori.sfondo = v - 100 + 8;
-  }
-}
-
 // The native program (or any command) in tmux at 80x27.
 export class Tmux {
   constructor(comando) {
@@ -115,22 +91,9 @@ export class Tmux {
     const [rg, col, visibile] = this.tmux('display', '-p', '-t', 'prova',
       '#{cursor_y} #{cursor_x} #{cursor_flag}').trim().split(' ').map(Number);
     const testo = this.tmux('capture-pane', '-p', '-e', '-N', '-t', 'prova');
-    const colori = { primoPiano: -1, sfondo: -1 };
-    const celle = [];
-    for (const linea of testo.split('\n').slice(0, 27)) {
-      const fila = [];
-      for (const [, parametri, finale, glifo] of linea.matchAll(/\x1b\[([0-9;]*)([@-~])|([^\x1b])/gu)) {
-        if (glifo !== undefined)
-          fila.push({ glifo, ...colori });
-        else if (finale === 'm')
-          Sgr(parametri, colori);
-      }
-      // tmux may leave out blank cells at the end of a row, even coloured
-      // ones: blanks of unknown colours.
-      while (fila.length < 80)
-        fila.push({ glifo: ' ', primoPiano: null, sfondo: null });
-      celle.push(fila);
-    }
+    // The blank cells tmux left out at the end of a row: of unknown colours.
+    const celle = LeggiCattura(testo).map(({ celle: fila }) => [...fila,
+      ...Array.from({ length: Math.max(80 - fila.length, 0) }, () => ({ glifo: ' ', primoPiano: null, sfondo: null }))]);
     return { celle, cursore: visibile ? { r: rg, c: col } : null };
   }
 

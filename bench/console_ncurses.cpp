@@ -2,7 +2,6 @@
 // drawn the way a curses program would, one colour pair per attribute and a
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
-#include "terminale/campo.h"
 #include "terminale/citazione.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"

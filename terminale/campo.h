@@ -3,8 +3,6 @@
 // colours it says. It reads its keys through the session.
 #pragma once
 
-#include "presenta.h"
-
 #include <iosfwd>
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "tests/sessione_memoria.h"
 
-#include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
 #include "terminale/citazione.h"
 #include "terminale/glifi.h"
+#include "terminale/sessione.h"
 
 #include <algorithm>
 #include <cstdlib>

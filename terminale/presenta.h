@@ -93,7 +93,8 @@ struct Dialetto {
 std::string_view Mossa(const Dialetto &dialetto, int r, int c);
 
 // The xterm-256color entry's sequences, as its terminfo formats them, for
-// a terminal that has no terminfo to read but is that one (xterm.js).
+// a console that has no terminfo to read but takes what that one takes:
+// the web page, handed cells, its keys the xterm family's.
 Dialetto DialettoXterm256();
 
 // Appends the sequences `parti` in order, where two set attributes (SGR)

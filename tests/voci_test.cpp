@@ -465,8 +465,8 @@ TEST(TerminalEntries, AddressingAndTheGiveBack)
     EXPECT_EQ(Restituzione(xterm.dialetto).find(xterm.dialetto.pulisci), std::string::npos);
 }
 
-// The page's terminal, xterm.js, has no terminfo to read: it is sent what
-// the program sends xterm-256color.
+// The web page has no terminfo to read: it is spoken to as xterm-256color
+// is.
 TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
 {
     const Dialetto entrata = CapacitaDi("xterm-256color").dialetto;

@@ -110,8 +110,10 @@ Aspetto AspettoSchermo()
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
     aspetto.troppoPiccoloMinimo = misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
-    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si puo' usare: trattato come xterm";
+    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si può usare: trattato come xterm";
     aspetto.senzaSegnali = "nessuna pipe per i segnali ({motivo}): solo righe di testo";
+    // Without UTF-8, Italian as a keyboard without accents types it.
+    aspetto.senzaUtf8 = {{"à", "a'"}, {"è", "e'"}, {"é", "e'"}, {"ì", "i'"}, {"ò", "o'"}, {"ù", "u'"}, {"È", "E'"}};
     return aspetto;
 }
 

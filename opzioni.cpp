@@ -239,15 +239,15 @@ std::string Aiuto()
     // players is beside the program.
     const std::string tasti = TastiNellAiuto(true);
     const char *quadro = "(scarto: in errori standard). Su una console anche le barre delle\n"
-                         "probabilita' di vincere, a caratteri; la barra di avanzamento va sullo\n"
+                         "probabilità di vincere, a caratteri; la barra di avanzamento va sullo\n"
                          "standard error.\n";
     const char *righe = "Senza console (una pipe, un file), con TERM=dumb o con --plain,\n";
     const char *guida = "Guida per i giocatori: LEGGIMI.txt, accanto a torneo.exe\n";
 #else
     const std::string tasti = TastiNellAiuto(false);
     const char *quadro = "(scarto: in errori standard). Su un terminale, sotto la tabella, le\n"
-                         "barre delle probabilita' di vincere (senza colori, a caratteri); la barra\n"
-                         "di avanzamento va sullo standard error quando e' un terminale.\n";
+                         "barre delle probabilità di vincere (senza colori, a caratteri); la barra\n"
+                         "di avanzamento va sullo standard error quando è un terminale.\n";
     const char *righe = "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n";
     const char *guida = "Pagina di manuale: man 6 torneo\n";
 #endif
@@ -264,12 +264,12 @@ std::string Aiuto()
                        "                 squadra quante volte passa il girone, va in finale e\n"
                        "                 vince, accanto alle percentuali esatte (con 0, solo\n"
                        "                 queste); Ctrl-C lo ferma e stampa i tornei giocati\n"
-                       "                 fin li'\n"
+                       "                 fin lì\n"
                        "      --plain    righe di solo testo anche su un terminale\n"
                        "  -h, --help     mostra questo aiuto ed esce\n"
                        "  -V, --version  mostra la versione ed esce\n"
                        "Le opzioni corte si possono unire (-hV, -s7), le lunghe abbreviare\n"
-                       "finche' non sono ambigue (--see 7); -- chiude le opzioni.\n"
+                       "finché non sono ambigue (--see 7); -- chiude le opzioni.\n"
                        "\n"
                        "Al prompt \"Scegli:\" scrivi un numero e premi Invio:\n"
                        "  1 i gironi (QUARTI FINALE), 2 le semifinali, 3 la finale, 0 fine.\n") +

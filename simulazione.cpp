@@ -212,7 +212,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         testo = chiesti == 0 ? "Nessun torneo giocato: le percentuali esatte\n"
                              : "Interrotto prima di finire un torneo" + dalSeme + ": le percentuali esatte\n";
     else if (tutti)
-        testo = Migliaia(n) + " tornei: uno per ogni seme da cui il programma puo' partire\n";
+        testo = Migliaia(n) + " tornei: uno per ogni seme da cui il programma può partire\n";
     else if (n == chiesti)
         testo = Migliaia(n) + (n == 1 ? " torneo giocato" : " tornei giocati") + dalSeme + "\n";
     else

@@ -513,6 +513,18 @@ std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo)
     return aspetto.nome + ": " + std::string(testo);
 }
 
+std::string TestoLeggibile(const Aspetto &aspetto, std::string_view testo, bool utf8)
+{
+    std::string leggibile(testo);
+    if (utf8)
+        return leggibile;
+    for (const auto &[lettera, senza] : aspetto.senzaUtf8)
+        for (std::size_t dove = leggibile.find(lettera); dove != std::string::npos;
+             dove = leggibile.find(lettera, dove + senza.size()))
+            leggibile.replace(dove, lettera.size(), senza);
+    return leggibile;
+}
+
 namespace {
 
 // `modello` with the size in place of "{ora}".

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the terminal shows, as far as the program knows.
@@ -138,6 +139,10 @@ struct Aspetto {
     // the system's reason.
     std::string voceInutilizzabile;
     std::string senzaSegnali;
+    // The caller's letters above ASCII in its own text (its messages, what
+    // it writes as a stream), each with how it is written where text is not
+    // read as UTF-8.
+    std::vector<std::pair<std::string, std::string>> senzaUtf8;
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
@@ -186,6 +191,11 @@ void LineaDiCelle(const Cella *celle, int quante, const Dialetto &dialetto, cons
 
 // A message: the program's name, then `testo`.
 std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo);
+
+// The caller's own text as the console reads it: as it is where text is
+// read as UTF-8 (`utf8`), elsewhere with its letters above ASCII as the
+// Aspetto writes them without (senzaUtf8).
+std::string TestoLeggibile(const Aspetto &aspetto, std::string_view testo, bool utf8);
 
 // What a console of `colonne` x `righe`, too small for the screen, shows:
 // the longest of the forms that fits its width, saying how to quit if it

@@ -333,6 +333,9 @@ void Messaggio(std::string_view testo, std::string_view poi)
     std::string righe = RigaMessaggio(sessione.aspetto, testo) + "\n";
     if (!poi.empty())
         righe.append(poi).append("\n");
+    // Read as the program's other text is, before any console is found too;
+    // what it quotes from outside is ASCII where that is not UTF-8 (Cita).
+    righe = TestoLeggibile(sessione.aspetto, righe, TestoInUtf8());
     ScriviPostazione(Canale::errori, righe); // where standard error fails too, nothing is left to tell
 }
 
@@ -487,7 +490,8 @@ bool ColoriFlusso() { return sessione.celle && sessione.postazione.dialetto.colo
 void ScriviFlusso(std::string_view testo)
 {
     if (!testo.empty())
-        Verifica(ScriviPostazione(Canale::uscita, testo));
+        Verifica(ScriviPostazione(Canale::uscita,
+                                  TestoLeggibile(sessione.aspetto, testo, sessione.postazione.dialetto.utf8)));
 }
 
 void ScriviCelle(const Cella *celle, int quante)

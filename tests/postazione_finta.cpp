@@ -69,7 +69,7 @@ std::vector<std::string> ArgomentiPostazione(int argc, char **argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-bool TestoInUtf8() { return true; }
+bool TestoInUtf8() { return trovata.dialetto.utf8; }
 
 Postazione TrovaPostazione() { return trovata; }
 

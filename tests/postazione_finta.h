@@ -27,7 +27,7 @@ struct Evento {
 Evento Tasti(std::string byte);
 Evento Ridimensiona(int colonne, int righe, bool detto = true);
 
-extern Postazione trovata;        // what TrovaPostazione finds
+extern Postazione trovata;        // what TrovaPostazione finds (its dialetto.utf8 TestoInUtf8 tells too)
 extern bool prende;               // PrendiPostazione takes the console
 extern Postazione presa;          // ... filling in these (modo, dialetto, tasti, suonaCampanello...)
 extern int colonne, righe;        // the console's size; 0: none to go by

@@ -353,6 +353,23 @@ TEST_F(Session, MessagesStartWithTheProgramsName)
     EXPECT_EQ(finta::errori, "torneo: opzione sconosciuta: -x\nprova: torneo --help\n");
 }
 
+// The program's own text, its messages and what it writes as a stream,
+// has its accents where text is read as UTF-8, as the motto's ì shows, and
+// elsewhere the forms its Aspetto gives.
+TEST_F(Session, TheProgramsAccentsAsTheTextIsRead)
+{
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "not UTF-8");
+        SetUp();
+        finta::trovata.dialetto.utf8 = utf8;
+        Messaggio("non si può", "finché è lì");
+        EXPECT_EQ(finta::errori, utf8 ? "torneo: non si può\nfinché è lì\n" : "torneo: non si puo'\nfinche' e' li'\n");
+        ApriFlusso(true);
+        ScriviFlusso("più città\n");
+        EXPECT_EQ(finta::uscita, utf8 ? "più città\n" : "piu' citta'\n");
+    }
+}
+
 // The notice's tones ring with the update and take their time, however
 // little the tone took.
 TEST_F(Session, ToneTakesItsTimeWhateverTheSound)

@@ -229,7 +229,7 @@ TEST_F(Simulation, EverySeedGivesTheDifferenceInPercentagePoints)
     const std::vector<std::string> righe =
         Righe(Tabella(Seguono(tuttiISemi, spostamento), ProbabilitaEsatte(), tuttiISemi, 7));
     ASSERT_EQ(righe.size(), 13u);
-    EXPECT_EQ(righe[0], "4.294.967.296 tornei: uno per ogni seme da cui il programma puo' partire");
+    EXPECT_EQ(righe[0], "4.294.967.296 tornei: uno per ogni seme da cui il programma può partire");
     EXPECT_EQ(righe[2], "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto");
     EXPECT_EQ(righe[3], "B.Sant'Elena    51,20  51,19 +0,012   25,61  25,59 +0,012   12,81  12,80 +0,012");
     EXPECT_EQ(righe[7], "ITALIA          51,17  51,19 -0,012   25,58  25,59 -0,012   12,78  12,80 -0,012");

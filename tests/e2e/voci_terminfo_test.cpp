@@ -178,7 +178,7 @@ std::string VoceDiProva(const std::string &term)
 // is one).
 TEST(PosixTerminalEntry, AnEntryThatCannotBeUsedIsToldOnceAndTheGamePlays)
 {
-    const std::string avviso = "torneo: la voce terminfo di TERM non si puo' usare";
+    const std::string avviso = "torneo: la voce terminfo di TERM non si può usare";
     for (const char *term : {"prova-s-setaf", "prova-s-cup", "prova-lunga"}) {
         SCOPED_TRACE(term);
         const std::string ambiente = VoceDiProva(term) + utf8;

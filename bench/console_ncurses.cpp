@@ -3,6 +3,7 @@
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
 #include "terminale/campo.h"
+#include "terminale/citazione.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"
 #include "terminale/sessione.h"
@@ -55,6 +56,8 @@ const Aspetto &AspettoDichiarato() { return aspetto; }
 
 const std::vector<std::string> &TastiDichiarati() { return nessunTasto; }
 
+std::string Cita(std::string_view testo) { return Citazione(testo, true); }
+
 void Messaggio(std::string_view testo, std::string_view poi)
 {
     std::fprintf(stderr, "%s: %.*s\n", aspetto.nome.c_str(), static_cast<int>(testo.size()), testo.data());
@@ -84,6 +87,10 @@ void ChiudiConsole()
 void gotoRC(short rg, short col) { move(rg, col); }
 
 void Colore(int attributo) { attrset(Attributo(attributo)); }
+
+// Blocks tell a reader of text how to read the screen; curses draws it.
+void DichiaraBlocco(short, short, short, short) {}
+void SenzaBlocchi() {}
 
 void ScriviTesto(std::string_view testo)
 {

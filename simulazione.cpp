@@ -14,6 +14,9 @@
 
 #ifdef __linux__
 #include <sched.h>
+#elif defined(_WIN32)
+#include <bit>
+#include <windows.h>
 #endif
 
 namespace {
@@ -188,6 +191,11 @@ int Processori()
     cpu_set_t insieme;
     if (sched_getaffinity(0, sizeof insieme, &insieme) == 0)
         return std::max(1, CPU_COUNT(&insieme));
+#elif defined(_WIN32)
+    DWORD_PTR processo = 0;
+    DWORD_PTR sistema = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &sistema) && processo != 0)
+        return std::popcount(static_cast<std::uint64_t>(processo));
 #endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }

@@ -55,14 +55,14 @@ const Aspetto &AspettoDichiarato() { return aspetto; }
 
 const std::vector<std::string> &TastiDichiarati() { return nessunTasto; }
 
+std::string Cita(std::string_view testo) { return Citazione(testo, true); }
+
 void Messaggio(std::string_view testo, std::string_view poi)
 {
     std::fprintf(stderr, "%s: %.*s\n", aspetto.nome.c_str(), static_cast<int>(testo.size()), testo.data());
     if (!poi.empty())
         std::fprintf(stderr, "%.*s\n", static_cast<int>(poi.size()), poi.data());
 }
-
-std::string Cita(std::string_view testo) { return Citazione(testo, true); }
 
 bool ApriPostazione(bool)
 {
@@ -87,6 +87,10 @@ void gotoRC(short rg, short col) { move(rg, col); }
 
 void Colore(int attributo) { attrset(Attributo(attributo)); }
 
+// Blocks tell a reader of text how to read the screen; curses draws it.
+void DichiaraBlocco(short, short, short, short) {}
+void SenzaBlocchi() {}
+
 void ScriviTesto(std::string_view testo)
 {
     for (char byte : testo) {
@@ -97,12 +101,6 @@ void ScriviTesto(std::string_view testo)
             addnstr(glifo.data(), static_cast<int>(glifo.size()));
     }
 }
-
-// Blocks tell those who read the screen as text its reading order: a
-// curses screen is only seen.
-void DichiaraBlocco(short, short, short, short) {}
-
-void SenzaBlocchi() {}
 
 void PulisciSchermo()
 {

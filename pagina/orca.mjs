@@ -143,8 +143,11 @@ try {
       await Attendi(() => SchermoPagina(page), (s) => !Testo(s, 21).includes('PRIMA') && s.cursore !== null,
         'the notice gone', attesa);
   }
-  // A moment for anything said late, over what went before: a second
-  // with nothing new.
+  // The line said of the tournament kept on the screen, which comes after
+  // the exit screen's, however late; then a moment for anything said late
+  // over what went before: a second with nothing new.
+  const atteso = [...attesi, `Ultimo torneo, seme ${seme}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${seme}.`];
+  await Attendi(Detto, (d) => delGioco(d).length >= atteso.length, 'Orca saying the tournament kept', attesa, mostra);
   let quanti = -1;
   await Attendi(async () => {
     const d = Detto();
@@ -156,7 +159,6 @@ try {
 
   const detto = delGioco(Detto());
   const difetti = [];
-  const atteso = [...attesi, `Ultimo torneo, seme ${seme}: resta sullo schermo. Nuovo torneo, o Rigioca il seme ${seme}.`];
   if (JSON.stringify(detto.map((u) => u.testo)) !== JSON.stringify(atteso))
     difetti.push(`said, from the main screen on:\n${mostra(detto)}\n\nthe updates' plain lines:\n` +
       `${atteso.map((testo) => testo.replaceAll('\n', ' | ')).join('\n')}`);

@@ -193,8 +193,8 @@ int Processori()
         return std::max(1, CPU_COUNT(&insieme));
 #elif defined(_WIN32)
     DWORD_PTR processo = 0;
-    DWORD_PTR sistema = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &sistema) && processo != 0)
+    DWORD_PTR delSistema = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &delSistema) && processo != 0)
         return std::popcount(static_cast<std::uint64_t>(processo));
 #endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -101,7 +101,7 @@ Aspetto AspettoSchermo()
     aspetto.attributoCampo = colSchermo;
     aspetto.attributoAllerta = colErrore;
     aspetto.cornice = {angoloAltoSx, angoloAltoDx, angoloBassoSx, angoloBassoDx,
-                       giunzioneSx,  giunzioneDx,  lato,          orizzontale};
+                       giunzioneSx,  giunzioneDx,  latoCornice,   orizzontale};
     aspetto.nome = "torneo";
     aspetto.erroreLettura = "errore di lettura";
     aspetto.erroreScrittura = "errore di scrittura";
@@ -110,8 +110,10 @@ Aspetto AspettoSchermo()
     aspetto.troppoPiccoloBreve = "almeno " + misure + ", ora {ora}";
     aspetto.troppoPiccoloMinimo = misure + ", ora {ora}";
     aspetto.comeUscire = "; Ctrl-C per uscire";
-    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si puo' usare: trattato come xterm";
+    aspetto.voceInutilizzabile = "la voce terminfo di TERM non si può usare: trattato come xterm";
     aspetto.senzaSegnali = "nessuna pipe per i segnali ({motivo}): solo righe di testo";
+    // Without UTF-8, Italian as a keyboard without accents types it.
+    aspetto.senzaUtf8 = {{"à", "a'"}, {"è", "e'"}, {"é", "e'"}, {"ì", "i'"}, {"ò", "o'"}, {"ù", "u'"}, {"È", "E'"}};
     return aspetto;
 }
 
@@ -127,12 +129,12 @@ void Avvio(std::uint32_t seme)
 void SchermataPrincipale(std::uint32_t seme)
 {
     RigaCornice(R, angoloAltoSx, riga, angoloAltoDx);
-    RigaCornice(R + 1, lato, spazi, lato);
+    RigaCornice(R + 1, latoCornice, spazi, latoCornice);
     RigaCornice(R + 2, giunzioneSx, riga, giunzioneDx);
     for (int n = 1; n <= nR; ++n)
-        RigaCornice(R + 2 + n, lato, spazi, lato);
+        RigaCornice(R + 2 + n, latoCornice, spazi, latoCornice);
     RigaCornice(R + nR + 3, giunzioneSx, riga, giunzioneDx);
-    RigaCornice(R + nR + 4, lato, spazi, lato);
+    RigaCornice(R + nR + 4, latoCornice, spazi, latoCornice);
     RigaCornice(R + nR + 5, angoloBassoSx, riga, angoloBassoDx);
 
     Colore(colTitolo);
@@ -179,20 +181,20 @@ void Menu(std::istream &ingresso)
     } while (scelta != 0);
 }
 
-void Uscita()
+void Congedo()
 {
-    Colore(colUscita);
+    Colore(colCongedo);
     gotoRC(21, 0);
     PulisciSchermo();
 }
 
 int GiocaTorneo(const Opzioni &opzioni)
 {
-    if (!ApriConsole(opzioni.semplice))
+    if (!ApriPostazione(opzioni.semplice))
         return 1;
     Avvio(opzioni.seme.value_or(SemeNuovo()));
     Menu(Ingresso());
-    Uscita();
-    ChiudiConsole();
+    Congedo();
+    ChiudiPostazione();
     return 0;
 }

@@ -34,7 +34,7 @@ Aspetto AspettoSchermo();
 void Menu(std::istream &ingresso);
 
 // Leaves the console bright white on black and cleared.
-void Uscita();
+void Congedo();
 
 // One tournament on the console, as the options ask: the console taken, the
 // main screen, the menu, the exit screen, the console given back. The

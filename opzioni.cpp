@@ -2,7 +2,9 @@
 
 #include "terminale/sessione.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -180,29 +182,72 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti)
     return opzioni;
 }
 
+const TastoDelCampo tastiDelCampo[7] = {
+    {"Backspace", true, true, "cancella"},
+    {"Ctrl-U", true, true, "svuota la riga"},
+    // A Windows console has no suspending: Ctrl-Z ends the input at the
+    // start of a line, as in cmd.
+    {"Ctrl-Z", false, true, "su riga vuota esce"},
+    {"Ctrl-D", true, true, "su riga vuota esce"},
+    {"Ctrl-L", true, true, "ridisegna lo schermo"},
+    {"Ctrl-Z", true, false, "sospende"},
+    {"Tab", true, true, nullptr},
+};
+
+std::string TastiNellAiuto(bool windows)
+{
+    // Each key with its words, a key that does what the one before does
+    // joined to it.
+    std::string frase;
+    const char *prima = nullptr;
+    for (const TastoDelCampo &tasto : tastiDelCampo) {
+        if (!tasto.nellAiuto || !(windows ? tasto.windows : tasto.posix))
+            continue;
+        if (prima && std::string_view(prima) == tasto.nellAiuto)
+            frase.insert(frase.size() - std::strlen(prima) - 1, std::string(" o ") + tasto.nome);
+        else
+            frase += std::string(frase.empty() ? "" : ", ") + tasto.nome + " " + tasto.nellAiuto;
+        prima = tasto.nellAiuto;
+    }
+    frase += ". Il seme in uso compare in fondo allo schermo.";
+    // Word by word into lines.
+    std::string righe;
+    std::size_t lunghezza = 0; // of the line being filled
+    for (std::size_t da = 0; da < frase.size();) {
+        const std::size_t fine = std::min(frase.find(' ', da), frase.size());
+        const std::size_t parola = fine - da;
+        if (lunghezza > 0 && lunghezza + 1 + parola > 70) {
+            righe += '\n';
+            lunghezza = 0;
+        } else if (lunghezza > 0) {
+            righe += ' ';
+            ++lunghezza;
+        }
+        righe.append(frase, da, parola);
+        lunghezza += parola;
+        da = fine + 1;
+    }
+    return righe + "\n";
+}
+
 // What --help prints: the same options everywhere, the keys, the picture
 // and the guide as this platform's program has them.
 std::string Aiuto()
 {
 #ifdef _WIN32
-    // A Windows console has no suspending: Ctrl-Z ends the input at the
-    // start of a line, as in cmd. The picture of --simula is drawn without
-    // colours; the guide for players is beside the program.
-    const char *tasti = "Backspace cancella, Ctrl-U svuota la riga, Ctrl-Z o Ctrl-D su riga\n"
-                        "vuota esce, Ctrl-L ridisegna lo schermo. Il seme in uso compare in\n"
-                        "fondo allo schermo.\n";
+    // The picture of --simula is drawn without colours; the guide for
+    // players is beside the program.
+    const std::string tasti = TastiNellAiuto(true);
     const char *quadro = "(scarto: in errori standard). Su una console anche le barre delle\n"
-                         "probabilita' di vincere, a caratteri; la barra di avanzamento va sullo\n"
+                         "probabilità di vincere, a caratteri; la barra di avanzamento va sullo\n"
                          "standard error.\n";
     const char *righe = "Senza console (una pipe, un file), con TERM=dumb o con --plain,\n";
     const char *guida = "Guida per i giocatori: LEGGIMI.txt, accanto a torneo.exe\n";
 #else
-    const char *tasti = "Backspace cancella, Ctrl-U svuota la riga, Ctrl-D su riga vuota esce,\n"
-                        "Ctrl-L ridisegna lo schermo, Ctrl-Z sospende. Il seme in uso compare\n"
-                        "in fondo allo schermo.\n";
+    const std::string tasti = TastiNellAiuto(false);
     const char *quadro = "(scarto: in errori standard). Su un terminale, sotto la tabella, le\n"
-                         "barre delle probabilita' di vincere (senza colori, a caratteri); la barra\n"
-                         "di avanzamento va sullo standard error quando e' un terminale.\n";
+                         "barre delle probabilità di vincere (senza colori, a caratteri); la barra\n"
+                         "di avanzamento va sullo standard error quando è un terminale.\n";
     const char *righe = "Senza terminale (una pipe, un file), con TERM=dumb o con --plain,\n";
     const char *guida = "Pagina di manuale: man 6 torneo\n";
 #endif
@@ -219,12 +264,12 @@ std::string Aiuto()
                        "                 squadra quante volte passa il girone, va in finale e\n"
                        "                 vince, accanto alle percentuali esatte (con 0, solo\n"
                        "                 queste); Ctrl-C lo ferma e stampa i tornei giocati\n"
-                       "                 fin li'\n"
+                       "                 fin lì\n"
                        "      --plain    righe di solo testo anche su un terminale\n"
                        "  -h, --help     mostra questo aiuto ed esce\n"
                        "  -V, --version  mostra la versione ed esce\n"
                        "Le opzioni corte si possono unire (-hV, -s7), le lunghe abbreviare\n"
-                       "finche' non sono ambigue (--see 7); -- chiude le opzioni.\n"
+                       "finché non sono ambigue (--see 7); -- chiude le opzioni.\n"
                        "\n"
                        "Al prompt \"Scegli:\" scrivi un numero e premi Invio:\n"
                        "  1 i gironi (QUARTI FINALE), 2 le semifinali, 3 la finale, 0 fine.\n") +

@@ -24,5 +24,21 @@ Opzioni LeggiOpzioni(const std::vector<std::string> &argomenti);
 // as every message quotes the text it echoes (Cita).
 std::string SemeNonValido(const std::string &valore);
 
+// The keys a player has in the field, on each platform, and what --help
+// says of each. The guides (the man page, LEGGIMI.txt, the README) list the
+// same keys, which a test checks.
+struct TastoDelCampo {
+    const char *nome;      // as the guides write it
+    bool posix;            // it does this on a POSIX terminal
+    bool windows;          // ... on the Windows console
+    const char *nellAiuto; // its words in --help's short list; nullptr: not there
+};
+extern const TastoDelCampo tastiDelCampo[7];
+
+// --help's sentence of the keys, for the Windows program or the POSIX one:
+// the table's in order, two keys that do the same joined by "o", and where
+// the seed shows; in lines of at most 70 characters.
+std::string TastiNellAiuto(bool windows);
+
 // The usage text, in Italian.
 std::string Aiuto();

@@ -150,8 +150,8 @@ Riga Cornice(char sinistra, char destra)
 Riga Interna(int attributo)
 {
     Riga linea(interno + 2, {' ', attributo});
-    linea.front() = {lato, colSchermo};
-    linea.back() = {lato, colSchermo};
+    linea.front() = {latoCornice, colSchermo};
+    linea.back() = {latoCornice, colSchermo};
     return linea;
 }
 
@@ -167,7 +167,7 @@ Cella Barra(int cella, int giocate, int esatte, bool colori)
         return {metaAlta, sotto << 4 | sopra};
     }
     if (cella == esatte - 1)
-        return {lato, attributoEsatto};
+        return {latoCornice, attributoEsatto};
     return {cella < giocate ? pieno : ' ', attributoGiocato};
 }
 
@@ -193,8 +193,8 @@ int Processori()
         return std::max(1, CPU_COUNT(&insieme));
 #elif defined(_WIN32)
     DWORD_PTR processo = 0;
-    DWORD_PTR sistema = 0;
-    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &sistema) && processo != 0)
+    DWORD_PTR delSistema = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &processo, &delSistema) && processo != 0)
         return std::popcount(static_cast<std::uint64_t>(processo));
 #endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -220,7 +220,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
         testo = chiesti == 0 ? "Nessun torneo giocato: le percentuali esatte\n"
                              : "Interrotto prima di finire un torneo" + dalSeme + ": le percentuali esatte\n";
     else if (tutti)
-        testo = Migliaia(n) + " tornei: uno per ogni seme da cui il programma puo' partire\n";
+        testo = Migliaia(n) + " tornei: uno per ogni seme da cui il programma può partire\n";
     else if (n == chiesti)
         testo = Migliaia(n) + (n == 1 ? " torneo giocato" : " tornei giocati") + dalSeme + "\n";
     else
@@ -228,7 +228,7 @@ std::string Tabella(const Conteggi &conteggi, const Probabilita &esatte, std::ui
                 dalSeme + "\n";
 
     const Misura misure[3] = {{"passa il girone", conteggi.passa, esatte.passa},
-                              {"va in finale", conteggi.finale, esatte.finale},
+                              {"va in finale", conteggi.inFinale, esatte.inFinale},
                               {"vince il torneo", conteggi.vince, esatte.vince}};
     // Each column: its heading, then a text per team; none wider than a
     // cell, so that every line fits in 79 columns.

@@ -2,7 +2,6 @@
 // drawn the way a curses program would, one colour pair per attribute and a
 // refresh at each flush, to compare what reaches the terminal.
 #include "console/schermo.h"
-#include "terminale/campo.h"
 #include "terminale/citazione.h"
 #include "terminale/glifi.h"
 #include "terminale/griglia.h"
@@ -65,7 +64,7 @@ void Messaggio(std::string_view testo, std::string_view poi)
         std::fprintf(stderr, "%.*s\n", static_cast<int>(poi.size()), poi.data());
 }
 
-bool ApriConsole(bool)
+bool ApriPostazione(bool)
 {
     std::setlocale(LC_ALL, "");
     if (!newterm(nullptr, stdout, stdin))
@@ -78,7 +77,7 @@ bool ApriConsole(bool)
     return true;
 }
 
-void ChiudiConsole()
+void ChiudiPostazione()
 {
     refresh();
     endwin();

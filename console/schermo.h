@@ -22,7 +22,7 @@ const char angoloBassoSx = '\xC0';
 const char angoloBassoDx = '\xD9';
 const char giunzioneSx = '\xC3';
 const char giunzioneDx = '\xB4';
-const char lato = '\xB3';
+const char latoCornice = '\xB3';
 const char orizzontale = '\xC4';
 const char iAccentata = '\x8D';
 
@@ -37,7 +37,7 @@ const int colTitolo = 0xED;     // light magenta on light yellow
 const int colDidascalia = 0xF1; // blue on bright white
 const int colPrompt = 0x9B;     // light cyan on light blue
 const int colErrore = 0xFC;     // light red on bright white
-const int colUscita = 0x0F;     // bright white on black
+const int colCongedo = 0x0F;    // bright white on black
 
 // Text written at the cursor; integers in plain decimal.
 void Scrivi(std::string_view testo);

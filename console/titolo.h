@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Opens a stage view: blanks rows 7 to 21, writes the title on row 7 and
-// how far ITALIA has come on the status row 21.
+// Opens a stage view: blanks the frame's body from the title's row under
+// the header to the status row, writes the title and, on the status row,
+// how far ITALIA has come.
 void Titolo(std::string titolo);
 
 // Shows a refusal on the status row with two tones and a pause, then blanks

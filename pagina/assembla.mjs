@@ -1,10 +1,12 @@
 // Writes the page, one file: pagina.html with the program's WebAssembly in
-// base64, its JavaScript, the screen's and the page's scripts and the
-// project's icon written into it.
-// Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm SCHERMO.js PAGINA.js ICON.svg
+// base64, its JavaScript, the screen's and the page's scripts, the
+// program's palette and the project's icon written into it.
+// Usage: node assembla.mjs PAGE.html TEMPLATE.html TORNEO.js TORNEO.wasm SCHERMO.js PAGINA.js ICON.svg PALETTE.h
 import { readFileSync, writeFileSync } from 'node:fs';
+import { PerConsole, TavolozzaVga } from './tavolozza.mjs';
 
-const [uscita, modello, programmaJs, programmaWasm, schermoJs, paginaJs, icona] = process.argv.slice(2);
+const [destinazione, modello, programmaJs, programmaWasm, schermoJs, paginaJs, icona, tavolozza] =
+  process.argv.slice(2);
 const testo = (file) => readFileSync(file, 'utf8');
 
 // The icon as a data: URL: its XML declaration and comments left out,
@@ -18,6 +20,7 @@ const parti = {
   SCHERMO_JS: testo(schermoJs),
   TORNEO_JS: testo(programmaJs),
   PAGINA_JS: testo(paginaJs),
+  TAVOLOZZA: JSON.stringify(PerConsole(TavolozzaVga(tavolozza))),
 };
 for (const [nome, parte] of Object.entries(parti))
   if (/<\/script/i.test(parte))
@@ -28,4 +31,4 @@ const pagina = testo(modello).replace(/@([A-Z_]+)@/g, (segnaposto, nome) => {
     throw new Error(`the page has no part ${segnaposto}`);
   return parti[nome];
 });
-writeFileSync(uscita, pagina);
+writeFileSync(destinazione, pagina);

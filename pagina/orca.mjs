@@ -30,8 +30,8 @@ const processi = [];
 // Orca's speech, one utterance a line: { interrompe, testo }, the text's
 // lines each trimmed and its blanks squeezed, as Chromium gives them.
 const pulita = (testo) => testo.split('\n').map((linea) => linea.replace(/\s+/g, ' ').trim()).join('\n');
-const Detto = () => (existsSync(voce) ? readFileSync(voce, 'utf8') : '').split('\n').filter((riga) => riga !== '')
-  .map((riga) => riga.split('\t'))
+const Detto = () => (existsSync(voce) ? readFileSync(voce, 'utf8') : '').split('\n').filter((linea) => linea !== '')
+  .map((linea) => linea.split('\t'))
   .filter(([, cosa]) => cosa === 'parla')
   .map(([, , interrompe, testo]) => ({
     interrompe: interrompe === '1',

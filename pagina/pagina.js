@@ -31,10 +31,10 @@
     Uint8Array.from(atob(base64), (carattere) => carattere.charCodeAt(0)));
 
   // The VGA palette, by console colour (blue 1, green 2, red 4, then the
-  // bright ones), as the Windows console shows the program; the cursor.
-  const vga = Object.assign(['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'],
-  { sfondo: '#000000', cursore: '#ffffff' });
+  // bright ones), as the Windows console shows the program: the program's
+  // own table, written into the page as it is built (tavolozzaVga); the
+  // screen's black and the cursor's bright white.
+  const vga = Object.assign([...tavolozzaVga], { sfondo: tavolozzaVga[0], cursore: tavolozzaVga[15] });
   // Fonts of the system with the letters the screen shows; none is
   // fetched. The frame's lines the screen draws itself.
   const caratteri = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, "Courier New", monospace';
@@ -82,14 +82,14 @@
     const font = Math.max(4 * rapporto, Math.min(larghezza * rapporto / (colonne * metrica.larghezza),
       altezza * rapporto / (righe * metrica.altezza)));
     const cella = Math.max(1, Math.floor(font * metrica.larghezza));
-    const riga = Math.max(1, Math.floor(font * metrica.altezza));
-    const dimensione = Math.min(cella / metrica.larghezza, riga / metrica.altezza);
+    const altezzaRiga = Math.max(1, Math.floor(font * metrica.altezza));
+    const dimensione = Math.min(cella / metrica.larghezza, altezzaRiga / metrica.altezza);
     return {
       larghezza: cella,
-      altezza: riga,
+      altezza: altezzaRiga,
       dimensione,
       avanzamento: dimensione * metrica.larghezza,
-      base: Math.round((riga - dimensione * metrica.altezza) / 2 + dimensione * metrica.ascesa),
+      base: Math.round((altezzaRiga - dimensione * metrica.altezza) / 2 + dimensione * metrica.ascesa),
       font: dimensione / rapporto, // in CSS pixels
     };
   }
@@ -103,20 +103,20 @@
   // page's script has run (outerWidth 0 until then): the zoom is taken as
   // none until it does, and the screen fitted again then.
   const vicino = (valore, livelli) => livelli.find((livello) => Math.abs(valore / livello - 1) < 0.025);
-  let rapportoSchermo = null;
-  function RapportoSchermo() {
+  let rapportoDispositivo = null;
+  function RapportoDispositivo() {
     if (outerWidth === 0) {
-      requestAnimationFrame(RapportoSchermo);
+      requestAnimationFrame(RapportoDispositivo);
       return;
     }
     const zoom = vicino(outerWidth / innerWidth, [0.25, 1 / 3, 0.5, 2 / 3, 0.75, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2,
       2.5, 3, 4, 5]);
     const rapporto = zoom && vicino(devicePixelRatio / zoom, [1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 2.625, 2.75, 3, 3.5, 4]);
-    rapportoSchermo = rapporto ?? devicePixelRatio;
+    rapportoDispositivo = rapporto ?? devicePixelRatio;
     if (misure)
       Adatta();
   }
-  const ingrandimento = () => devicePixelRatio / (rapportoSchermo ?? devicePixelRatio);
+  const ingrandimento = () => devicePixelRatio / (rapportoDispositivo ?? devicePixelRatio);
 
   // Upright on a touch screen, where the screen's letters would be under
   // 14 CSS pixels, the view's lines show large below it.
@@ -216,11 +216,11 @@
 
   // The field on the cursor's cell; while it has the keys, kept in view.
   function PosaCampo() {
-    const cursore = schermo.cursore() ?? { riga: 23, colonna: 72 };
+    const cursore = schermo.cursore() ?? { r: 23, c: 72 };
     const rapporto = devicePixelRatio;
     const { sinistra, sopra } = schermo.cella();
-    campo.style.left = `${(sinistra + cursore.colonna * misure.larghezza) / rapporto}px`;
-    campo.style.top = `${(sopra + cursore.riga * misure.altezza) / rapporto}px`;
+    campo.style.left = `${(sinistra + cursore.c * misure.larghezza) / rapporto}px`;
+    campo.style.top = `${(sopra + cursore.r * misure.altezza) / rapporto}px`;
     campo.style.width = `${misure.larghezza / rapporto}px`;
     campo.style.height = `${misure.altezza / rapporto}px`;
     if (document.activeElement === campo)
@@ -239,7 +239,7 @@
   });
   campo.addEventListener('blur', () => schermo.attiva(false));
 
-  RapportoSchermo();
+  RapportoDispositivo();
   Adatta();
   Gira();
   tocco.addEventListener('change', Adatta);

@@ -27,13 +27,13 @@ function StessoSchermo(trovato, atteso, cosa) {
 }
 
 // The main screen, waiting for a choice.
-const principale = (s) => Testo(s, 23).includes('Scegli:') && s.cursore?.riga === 23 && s.cursore?.colonna === 72;
+const principale = (s) => Testo(s, 23).includes('Scegli:') && s.cursore?.r === 23 && s.cursore?.c === 72;
 // A stage's view under `titolo`, the field blank again.
-const vista = (titolo) => (s) => Testo(s, 7).includes(titolo) && s.cursore?.riga === 23 &&
-  s.cursore?.colonna === 72 && Testo(s, 23, 72, 6) === '      ';
+const vista = (titolo) => (s) => Testo(s, 7).includes(titolo) && s.cursore?.r === 23 &&
+  s.cursore?.c === 72 && Testo(s, 23, 72, 6) === '      ';
 // The exit screen: every cell a blank on black, no cursor.
-const uscita = (s) => s.celle.length === 27 && s.cursore === null &&
-  s.celle.every((riga) => riga.length === 80 && riga.every((c) => c.glifo === ' ' && c.sfondo === 0));
+const congedo = (s) => s.celle.length === 27 && s.cursore === null &&
+  s.celle.every((fila) => fila.length === 80 && fila.every((c) => c.glifo === ' ' && c.sfondo === 0));
 
 // The VGA palette, by colour index, as the page shows it: a pixel's 'r,g,b'.
 const vga = ['0,0,0', '170,0,0', '0,170,0', '170,85,0', '0,0,170', '170,0,170', '0,170,170', '170,170,170',
@@ -74,8 +74,8 @@ function Colori(foto) {
   const { png, x, y, larghezza, altezza, schermo } = foto;
   const difetti = [];
   const vuota = (r, c) => (schermo.celle[r]?.[c]?.glifo ?? ' ') === ' ';
-  schermo.celle.forEach((riga, r) => riga.forEach((cella, c) => {
-    if (r === schermo.cursore?.riga && c === schermo.cursore?.colonna)
+  schermo.celle.forEach((fila, r) => fila.forEach((cella, c) => {
+    if (r === schermo.cursore?.r && c === schermo.cursore?.c)
       return;
     const atteso = vga[Math.max(cella.sfondo, 0)];
     const [x0, y0] = [x + c * larghezza, y + r * altezza];
@@ -118,7 +118,7 @@ function LineeRotte(foto) {
       }
   };
   const righe = schermo.celle;
-  const colonne = righe[0].map((_, c) => righe.map((riga) => riga[c]));
+  const colonne = righe[0].map((_, c) => righe.map((fila) => fila[c]));
   corsa('\u2500', righe, { largo: altezza, lungo: larghezza }, (trasversale, s) => png.pixel(x + s, y + trasversale));
   corsa('\u2502', colonne, { largo: larghezza, lungo: altezza }, (trasversale, s) => png.pixel(x + trasversale, y + s));
   return rotte;
@@ -204,7 +204,7 @@ prova('plays the same tournament as the terminal, every screen of 1 2 3 0, in th
     // The terminal is given back at the end; the page keeps the exit screen.
     await page.keyboard.type('0');
     await page.keyboard.press('Enter');
-    await Attendi(leggi, uscita, 'the exit screen');
+    await Attendi(leggi, congedo, 'the exit screen');
     await Disegnato(page);
     // Under the last view, kept over it.
     await page.locator('#ultimo').evaluate((copia) => {
@@ -271,7 +271,7 @@ prova('the field: Backspace, Ctrl-U, a long line, keys without text, Ctrl-L', as
     if (titolo)
       await Attendi(leggi, vista(titolo), cosa);
     else
-      await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === campo && s.cursore?.colonna === colonna, cosa);
+      await Attendi(leggi, (s) => Testo(s, 23, 72, 6) === campo && s.cursore?.c === colonna, cosa);
   }
 });
 
@@ -411,7 +411,7 @@ prova('the browser\'s keys (reload, find, bookmark, address bar, back, full scre
   await page.keyboard.press('Control+U');
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
-  await Attendi(leggi, uscita, 'the exit screen');
+  await Attendi(leggi, congedo, 'the exit screen');
   const indirizzo = page.url();
   const fine = await TastiDelBrowser(page);
   Controlla(fine.impediti.length === 0 && fine.stessa, `on the exit screen the page took ${fine.impediti}`);
@@ -420,7 +420,7 @@ prova('the browser\'s keys (reload, find, bookmark, address bar, back, full scre
   await page.keyboard.type('5');
   await page.keyboard.press('Enter');
   await Disegnato(page);
-  Controlla(uscita(await leggi()) && await page.locator('#ultimo').isVisible() && page.url() === indirizzo,
+  Controlla(congedo(await leggi()) && await page.locator('#ultimo').isVisible() && page.url() === indirizzo,
     `after the exit screen's keys: ${Disegno(await leggi())} at ${page.url()}`);
 });
 
@@ -441,11 +441,11 @@ async ({ apri }) => {
   const quarti = await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round');
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
-  await Attendi(leggi, uscita, 'the exit screen');
+  await Attendi(leggi, congedo, 'the exit screen');
   // The copy: the group round as it stood, the 0 in the field.
   const copia = await Attendi(() => Copia(page), (s) => Testo(s, 7).includes('QUARTI di FINALE'), 'the last view kept');
   const differenze = Differenze({ ...copia, cursore: quarti.cursore },
-    { ...quarti, celle: quarti.celle.map((riga, r) => (r === 23 ? copia.celle[23] : riga)) });
+    { ...quarti, celle: quarti.celle.map((fila, r) => (r === 23 ? copia.celle[23] : fila)) });
   Controlla(differenze.length === 0, `the last view differs from the group round:\n${differenze.join('\n')}`);
   const { etichetta, visibile, testo } = await page.evaluate(() => {
     const figura = document.getElementById('ultimo');
@@ -471,7 +471,7 @@ async ({ apri }) => {
   StessoSchermo(await Attendi(leggi, vista('QUARTI di FINALE'), 'the group round again'), quarti, 'the seed again');
   await page.keyboard.type('0');
   await page.keyboard.press('Enter');
-  await Attendi(leggi, uscita, 'the exit screen again');
+  await Attendi(leggi, congedo, 'the exit screen again');
   // A new tournament: a new seed, on the caption row and in the address.
   await page.getByRole('button', { name: 'Nuovo torneo' }).click();
   const s = await Attendi(leggi, principale, 'the main screen of a new tournament');
@@ -514,24 +514,24 @@ prova('selection, copy and find: a drag over cells copies their rows\' text, Ctr
     (testo) => `copied [${testo}], not [${tutto}]`);
   // Find: the first "B.Lia", where the screen shows it, highlighted there.
   await page.mouse.click(4, 4);
-  const riga = righeSchermo.findIndex((testo) => testo.includes('B.Lia'));
-  const colonna = righeSchermo[riga].indexOf('B.Lia');
+  const rg = righeSchermo.findIndex((testo) => testo.includes('B.Lia'));
+  const col = righeSchermo[rg].indexOf('B.Lia');
   const trovato = await page.evaluate(() => {
     getSelection().removeAllRanges();
     const fatto = window.find('B.Lia', true);
     const intervallo = getSelection().getRangeAt(0).getBoundingClientRect();
     return { fatto, intervallo: intervallo.toJSON(), strato: getSelection().anchorNode.parentElement.closest('.strato') !== null };
   });
-  const [x, y] = centro(riga, colonna);
+  const [x, y] = centro(rg, col);
   const { left, top, height } = trovato.intervallo;
   Controlla(trovato.fatto && trovato.strato && Math.abs(left - (x - posto.larghezza / 2)) < 1 &&
     Math.abs(top + height / 2 - y) < posto.altezza / 2 &&
     Math.abs(trovato.intervallo.width - 5 * posto.larghezza) < 1,
-  `found ${JSON.stringify(trovato)}, the name at row ${riga}, column ${colonna}: ${JSON.stringify(posto)}`);
+  `found ${JSON.stringify(trovato)}, the name at row ${rg}, column ${col}: ${JSON.stringify(posto)}`);
   await Disegnato(page);
   const foto = await Fotografia(page);
-  const fondo = vga[Math.max(s.celle[riga][colonna].sfondo, 0)];
-  const pixel = foto.png.pixel(foto.x + colonna * foto.larghezza + 1, foto.y + riga * foto.altezza + 1);
+  const fondo = vga[Math.max(s.celle[rg][col].sfondo, 0)];
+  const pixel = foto.png.pixel(foto.x + col * foto.larghezza + 1, foto.y + rg * foto.altezza + 1);
   Controlla(pixel !== fondo, `the name found is not highlighted: ${pixel} at its cell's corner`);
   // The largest paints, as the browser gave them before any key: whether
   // each is of the screen's text.
@@ -562,7 +562,7 @@ prova('offline: served by a web host, a new tournament and the same seed again p
       for (const pulsante of ['Nuovo torneo', `Rigioca il seme ${seme}`]) {
         await page.keyboard.type('0');
         await page.keyboard.press('Enter');
-        await Attendi(leggi, uscita, 'the exit screen');
+        await Attendi(leggi, congedo, 'the exit screen');
         const vecchio = semeIndirizzo(page);
         await page.getByRole('button', { name: pulsante.replace(String(seme), vecchio) }).click();
         const s = await Attendi(leggi, principale, `offline, ${pulsante}`);
@@ -590,8 +590,8 @@ prova('the screen fits the window, 80x27 whatever its size', async ({ apri }) =>
   await Affiancati([[1280, 720], [640, 360], [600, 800], [1920, 1080]], 2, async ([larghezza, altezza]) => {
     const page = await apri(`?seed=${seme}`, { viewport: { width: larghezza, height: altezza } });
     const s = await SchermoPagina(page);
-    Controlla(s.celle.length === 27 && s.celle.every((riga) => riga.length === 80),
-      `${larghezza}x${altezza}: ${s.celle.length} rows of ${s.celle.map((riga) => riga.length)}`);
+    Controlla(s.celle.length === 27 && s.celle.every((fila) => fila.length === 80),
+      `${larghezza}x${altezza}: ${s.celle.length} rows of ${s.celle.map((fila) => fila.length)}`);
     const area = await page.locator('#tela').boundingBox();
     Controlla(area.x >= 0 && area.y >= 0 && area.x + area.width <= larghezza && area.y + area.height <= altezza,
       `${larghezza}x${altezza}: the screen is at ${JSON.stringify(area)}`);
@@ -654,7 +654,7 @@ prova('zoomed to 200%, opened so or zoomed since, the screen is twice as large a
     await Attendi(() => Campo(page), (m) => m.doppio, `${cosa}: the screen twice as large as fits`, 15000, mostra);
     for (const tasto of ['1', '2', 'Backspace']) {
       await page.keyboard.press(tasto);
-      await Attendi(() => Campo(page), (m) => m.visibile && m.cursore?.colonna === (tasto === '2' ? 74 : 73),
+      await Attendi(() => Campo(page), (m) => m.visibile && m.cursore?.c === (tasto === '2' ? 74 : 73),
         `${cosa}: the field's cell in view after ${tasto}`, 15000, mostra);
     }
   };
@@ -813,7 +813,7 @@ prova('on a phone, upright and lying, with a soft keyboard up, buttons of at lea
           }
         }
         await page.locator('#pulsanti [data-tasto="0"]').tap();
-        await Attendi(leggi, uscita, 'the exit screen');
+        await Attendi(leggi, congedo, 'the exit screen');
         await pulsanti(['Nuovo torneo', `Rigioca il seme ${seme}`]);
         await page.locator('#nuovo').tap();
         await page.waitForURL((indirizzo) => semeIndirizzo(page) !== String(seme), { timeout: 15000 });
@@ -1001,7 +1001,7 @@ prova('a screen reader hears each update once, as one message of the plain lines
       Controlla(mostra(campi) === mostra(['Scegli']), `the fields are ${campi}`);
     }
     if (tasto !== '0')
-      await Attendi(() => SchermoPagina(page), (s) => s.cursore?.riga === 23 && Testo(s, 23, 72, 6) === '      ',
+      await Attendi(() => SchermoPagina(page), (s) => s.cursore?.r === 23 && Testo(s, 23, 72, 6) === '      ',
         'the field empty');
   }
   // Every other update, each once, in the log as one text of its lines in

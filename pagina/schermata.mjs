@@ -10,6 +10,6 @@ const leggi = () => SchermoPagina(page);
 await Attendi(leggi, (s) => Testo(s, 23).includes('Scegli:'), 'the main screen');
 await page.keyboard.type('1');
 await page.keyboard.press('Enter');
-await Attendi(leggi, (s) => Testo(s, 19).includes('vanno in SEMIFINALE') && s.cursore?.colonna === 72, 'the group round');
+await Attendi(leggi, (s) => Testo(s, 19).includes('vanno in SEMIFINALE') && s.cursore?.c === 72, 'the group round');
 await page.locator('#schermo').screenshot({ path: process.argv[2] });
 await browser.close();

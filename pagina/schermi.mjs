@@ -2,6 +2,7 @@
 // for the tests and the benchmark: the built page in Chromium, the native
 // program in tmux at 80x27.
 import { chromium } from 'playwright-core';
+import { LeggiCattura } from './cattura.mjs';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
@@ -48,14 +49,14 @@ export async function Attendi(leggi, condizione, cosa, limite = 15000, disegna =
 }
 
 // A screen: `celle` rows of { glifo, primoPiano, sfondo } (colour indices,
-// -1 the terminal's own, null unknown) and `cursore` { riga, colonna }, or
+// -1 the terminal's own, null unknown) and `cursore` { r, c }, or
 // null when hidden.
-export function Testo(schermo, riga, da = 0, quanti = 80) {
-  return (schermo.celle[riga] ?? []).slice(da, da + quanti).map((cella) => cella.glifo).join('');
+export function Testo(schermo, r, da = 0, quanti = 80) {
+  return (schermo.celle[r] ?? []).slice(da, da + quanti).map((cella) => cella.glifo).join('');
 }
 
 export function Disegno(schermo) {
-  const cursore = schermo.cursore ? `${schermo.cursore.riga}, ${schermo.cursore.colonna}` : 'hidden';
+  const cursore = schermo.cursore ? `${schermo.cursore.r}, ${schermo.cursore.c}` : 'hidden';
   return `cursor at ${cursore}\n` + schermo.celle.map((_, r) => `[${Testo(schermo, r)}]`).join('\n');
 }
 
@@ -63,31 +64,6 @@ export function Disegno(schermo) {
 // glyph and colour indices, and the cursor.
 export function SchermoPagina(page) {
   return page.evaluate(() => globalThis.torneo?.schermo.leggi() ?? { celle: [], cursore: null });
-}
-
-// The colour indices an SGR sequence leaves in force.
-function Sgr(parametri, colori) {
-  const valori = parametri === '' ? [0] : parametri.split(';').map((v) => Number(v || 0));
-  for (let n = 0; n < valori.length; ++n) {
-    const v = valori[n];
-    if (v === 0)
-      colori.primoPiano = colori.sfondo = -1;
-    else if (v === 39)
-      colori.primoPiano = -1;
-    else if (v === 49)
-      colori.sfondo = -1;
-    else if ((v === 38 || v === 48) && valori[n + 1] === 5) {
-      colori[v === 38 ? 'primoPiano' : 'sfondo'] = valori[n + 2];
-      n += 2;
-    } else if (v >= 30 && v <= 37)
-      colori.primoPiano = v - 30;
-    else if (v >= 90 && v <= 97)
-      colori.primoPiano = v - 90 + 8;
-    else if (v >= 40 && v <= 47)
-      colori.sfondo = v - 40;
-    else if (v >= 100 && v <= 107)
-      colori.sfondo = v - 100 + 8;
-  }
 }
 
 // The native program (or any command) in tmux at 80x27.
@@ -112,26 +88,13 @@ export class Tmux {
   }
 
   leggi() {
-    const [riga, colonna, visibile] = this.tmux('display', '-p', '-t', 'prova',
+    const [rg, col, visibile] = this.tmux('display', '-p', '-t', 'prova',
       '#{cursor_y} #{cursor_x} #{cursor_flag}').trim().split(' ').map(Number);
     const testo = this.tmux('capture-pane', '-p', '-e', '-N', '-t', 'prova');
-    const colori = { primoPiano: -1, sfondo: -1 };
-    const celle = [];
-    for (const linea of testo.split('\n').slice(0, 27)) {
-      const riga = [];
-      for (const [, parametri, finale, glifo] of linea.matchAll(/\x1b\[([0-9;]*)([@-~])|([^\x1b])/gu)) {
-        if (glifo !== undefined)
-          riga.push({ glifo, ...colori });
-        else if (finale === 'm')
-          Sgr(parametri, colori);
-      }
-      // tmux may leave out blank cells at the end of a row, even coloured
-      // ones: blanks of unknown colours.
-      while (riga.length < 80)
-        riga.push({ glifo: ' ', primoPiano: null, sfondo: null });
-      celle.push(riga);
-    }
-    return { celle, cursore: visibile ? { riga, colonna } : null };
+    // The blank cells tmux left out at the end of a row: of unknown colours.
+    const celle = LeggiCattura(testo).map(({ celle: fila }) => [...fila,
+      ...Array.from({ length: Math.max(80 - fila.length, 0) }, () => ({ glifo: ' ', primoPiano: null, sfondo: null }))]);
+    return { celle, cursore: visibile ? { r: rg, c: col } : null };
   }
 
   chiudi() {
@@ -158,7 +121,7 @@ export function Differenze(trovato, atteso, quante = 10) {
       if (!uguali)
         differenze.push(`row ${r}, column ${c}: ${JSON.stringify(t)}, expected ${JSON.stringify(a)}`);
     }
-  const cursore = (s) => (s.cursore ? `${s.cursore.riga}, ${s.cursore.colonna}` : 'hidden');
+  const cursore = (s) => (s.cursore ? `${s.cursore.r}, ${s.cursore.c}` : 'hidden');
   if (cursore(trovato) !== cursore(atteso))
     differenze.push(`cursor at ${cursore(trovato)}, expected ${cursore(atteso)}`);
   return differenze.slice(0, quante);
@@ -181,30 +144,30 @@ export function LeggiPng(dati) {
     i += 12 + lunghezza;
   }
   const grezzi = inflateSync(Buffer.concat(idat));
-  const riga = larghezza * canali;
-  const pixel = Buffer.alloc(altezza * riga);
+  const passo = larghezza * canali;
+  const pixel = Buffer.alloc(altezza * passo);
   // Each row's filter undone against the row before it.
   for (let y = 0; y < altezza; ++y) {
-    const filtro = grezzi[y * (riga + 1)];
-    for (let x = 0; x < riga; ++x) {
-      const valore = grezzi[y * (riga + 1) + 1 + x];
-      const a = x >= canali ? pixel[y * riga + x - canali] : 0;
-      const b = y > 0 ? pixel[(y - 1) * riga + x] : 0;
-      const c = x >= canali && y > 0 ? pixel[(y - 1) * riga + x - canali] : 0;
+    const filtro = grezzi[y * (passo + 1)];
+    for (let x = 0; x < passo; ++x) {
+      const valore = grezzi[y * (passo + 1) + 1 + x];
+      const a = x >= canali ? pixel[y * passo + x - canali] : 0;
+      const b = y > 0 ? pixel[(y - 1) * passo + x] : 0;
+      const c = x >= canali && y > 0 ? pixel[(y - 1) * passo + x - canali] : 0;
       const paeth = () => {
         const p = a + b - c;
         const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
         return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       };
       const predetto = [0, a, b, (a + b) >> 1, filtro === 4 ? paeth() : 0][filtro];
-      pixel[y * riga + x] = (valore + predetto) & 0xff;
+      pixel[y * passo + x] = (valore + predetto) & 0xff;
     }
   }
   return {
     larghezza,
     altezza,
     pixel: (x, y) => {
-      const i = y * riga + x * canali;
+      const i = y * passo + x * canali;
       return `${pixel[i]},${pixel[i + 1]},${pixel[i + 2]}`;
     },
   };

@@ -10,8 +10,8 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
   const celle = colonne * righe;
   const testi = new Uint16Array(celle).fill(0x20);
   const attributi = new Uint8Array(celle);
-  let riga = 0; // the cursor
-  let colonna = 0;
+  let rigaCursore = 0; // the cursor
+  let colonnaCursore = 0;
   let cursoreVisibile = false;
   let scritto = false; // nothing to draw before the first cells
 
@@ -136,10 +136,10 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
     const linea = testo(r);
     if (righeStrato[r].textContent !== linea)
       righeStrato[r].textContent = linea;
-    if (!cursoreVisibile || r !== riga)
+    if (!cursoreVisibile || r !== rigaCursore)
       return;
-    const x = sinistra + colonna * larghezza;
-    const i = inizio + colonna;
+    const x = sinistra + colonnaCursore * larghezza;
+    const i = inizio + colonnaCursore;
     contesto.fillStyle = tavolozza.cursore;
     if (attivo) {
       contesto.fillRect(x, y, larghezza, altezza);
@@ -147,7 +147,7 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
       if (bracci[testi[i]])
         Braccia(bracci[testi[i]], x, y);
       else if (testi[i] !== 0x20)
-        Lettere(String.fromCharCode(testi[i]), colonna, y);
+        Lettere(String.fromCharCode(testi[i]), colonnaCursore, y);
     } else {
       contesto.fillRect(x, y, larghezza, spessore);
       contesto.fillRect(x, y + altezza - spessore, larghezza, spessore);
@@ -183,14 +183,14 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
   // The cursor to (r, c), or where it is for r < 0; shown (1), hidden (0)
   // or as it is (-1).
   function Cursore(r, c, visibile) {
-    segna(riga);
+    segna(rigaCursore);
     if (r >= 0) {
-      riga = r;
-      colonna = c;
+      rigaCursore = r;
+      colonnaCursore = c;
     }
     if (visibile >= 0)
       cursoreVisibile = visibile === 1;
-    segna(riga);
+    segna(rigaCursore);
   }
 
   return {
@@ -258,7 +258,7 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
     // outline.
     attiva(valore) {
       attivo = valore;
-      segna(riga);
+      segna(rigaCursore);
       Richiedi();
     },
 
@@ -267,7 +267,7 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
     cella: () => ({ larghezza, altezza, sinistra, sopra }),
 
     // The cursor's cell, or null while it is hidden.
-    cursore: () => (cursoreVisibile ? { riga, colonna } : null),
+    cursore: () => (cursoreVisibile ? { r: rigaCursore, c: colonnaCursore } : null),
 
     // The row's text.
     testo,
@@ -285,7 +285,7 @@ function CreaSchermo(contenitore, { colonne, righe, tavolozza, caratteri }) {
             sfondo: terminale(attributi[i] >> 4) });
         schermo.push(celleRiga);
       }
-      return { celle: schermo, cursore: cursoreVisibile ? { riga, colonna } : null };
+      return { celle: schermo, cursore: cursoreVisibile ? { r: rigaCursore, c: colonnaCursore } : null };
     },
 
     tela,

@@ -36,8 +36,8 @@ class SpeechServer(speechserver.SpeechServer):
         self._registro = open(os.environ['TORNEO_VOCE'], 'a', buffering=1, encoding='utf-8')
 
     def _scrivi(self, cosa, testo, interrompe):
-        riga = str(testo).replace('\\', '\\\\').replace('\n', '\\n')
-        self._registro.write('%.3f\t%s\t%d\t%s\n' % (time.monotonic(), cosa, 1 if interrompe else 0, riga))
+        linea = str(testo).replace('\\', '\\\\').replace('\n', '\\n')
+        self._registro.write('%.3f\t%s\t%d\t%s\n' % (time.monotonic(), cosa, 1 if interrompe else 0, linea))
 
     def getInfo(self):
         return ['voce_orca', 'voce_orca']

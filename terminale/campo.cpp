@@ -34,7 +34,7 @@ void Cancella(Campo &campo)
     campo.inCarattere = false;
 }
 
-enum class Forma { Continua, Finita, Rotta };
+enum class StatoSequenza { Continua, Finita, Rotta };
 
 // Characters in a mouse report's coordinates: a byte each, or in UTF-8
 // (mode 1005) two bytes for a value from 128 on.
@@ -57,43 +57,43 @@ std::size_t CaratteriDelRapporto(std::string_view dati, bool &finito)
 
 // Where a sequence of the xterm family's common forms stands after its last
 // byte: to be continued, finished, or cut by a byte that belongs to none.
-Forma FormaComune(std::string_view sequenza)
+StatoSequenza FormaComune(std::string_view sequenza)
 {
     // The 8-bit CSI and SS3 stand for Escape [ and Escape O.
     if (sequenza[0] == '\x9b' || sequenza[0] == '\x8f')
         return FormaComune(std::string(sequenza[0] == '\x9b' ? "\x1b[" : "\x1bO") + std::string(sequenza.substr(1)));
     if (sequenza[0] != '\x1b')
-        return Forma::Rotta; // none of these begins otherwise
+        return StatoSequenza::Rotta; // none of these begins otherwise
     const unsigned char ultimo = static_cast<unsigned char>(sequenza.back());
     const std::size_t lunghezza = sequenza.size();
     if (sequenza.substr(0, 3) == "\x1b[M") { // X10 mouse report: three characters of any value follow
         bool finito = false;
         const std::size_t caratteri = CaratteriDelRapporto(sequenza.substr(3), finito);
-        return caratteri == 3 && finito ? Forma::Finita : Forma::Continua;
+        return caratteri == 3 && finito ? StatoSequenza::Finita : StatoSequenza::Continua;
     }
     // A string (OSC, DCS, and SOS, PM, APC: Escape and ] P X ^ _), as a
     // terminal sends a title or a report: up to BEL or ST (Escape \). Any
     // byte is its text but the other control characters, which cut it.
     if (lunghezza >= 2 && std::string_view("]PX^_").find(sequenza[1]) != std::string_view::npos) {
         if (lunghezza == 2)
-            return Forma::Continua;
+            return StatoSequenza::Continua;
         if (ultimo == '\a' || (ultimo == '\\' && sequenza[lunghezza - 2] == '\x1b'))
-            return Forma::Finita;
-        return ultimo >= 0x20 || ultimo == 0x1B ? Forma::Continua : Forma::Rotta;
+            return StatoSequenza::Finita;
+        return ultimo >= 0x20 || ultimo == 0x1B ? StatoSequenza::Continua : StatoSequenza::Rotta;
     }
     if (ultimo < 0x20 || ultimo >= 0x7F)
-        return Forma::Rotta;
+        return StatoSequenza::Rotta;
     if (lunghezza == 2) // CSI, SS3, or Escape with a key (Alt)
-        return ultimo == '[' || ultimo == 'O' ? Forma::Continua : Forma::Finita;
+        return ultimo == '[' || ultimo == 'O' ? StatoSequenza::Continua : StatoSequenza::Finita;
     if (sequenza.substr(0, 3) == "\x1b[[") // the Linux console's function keys: ESC [ [ and a letter
-        return lunghezza == 4 ? Forma::Finita : Forma::Continua;
+        return lunghezza == 4 ? StatoSequenza::Finita : StatoSequenza::Continua;
     // Parameters and intermediates up to the final byte (SGR mouse reports too).
-    return ultimo >= 0x40 ? Forma::Finita : Forma::Continua;
+    return ultimo >= 0x40 ? StatoSequenza::Finita : StatoSequenza::Continua;
 }
 
 // The same, where the terminal's own sequences come first: one of them
 // ends there unless a longer one goes on.
-Forma FormaSequenza(std::string_view sequenza, const std::vector<std::string> &dichiarate)
+StatoSequenza FormaSequenza(std::string_view sequenza, const std::vector<std::string> &dichiarate)
 {
     bool uguale = false;
     bool prefisso = false;
@@ -104,9 +104,9 @@ Forma FormaSequenza(std::string_view sequenza, const std::vector<std::string> &d
             prefisso = true;
     }
     if (prefisso)
-        return Forma::Continua;
+        return StatoSequenza::Continua;
     if (uguale)
-        return Forma::Finita;
+        return StatoSequenza::Finita;
     return FormaComune(sequenza);
 }
 
@@ -124,30 +124,30 @@ bool IniziaUnTasto(unsigned char byte, const std::vector<std::string> &dichiarat
 }
 
 // A byte that is no part of a key's sequence.
-Esito TastoSolo(Campo &campo, unsigned char byte)
+EsitoTasto TastoSolo(Campo &campo, unsigned char byte)
 {
     switch (byte) {
     case '\r':
-    case '\n': return Esito::Invia;
+    case '\n': return EsitoTasto::Invia;
     case 0x7F:
-    case 0x08: Cancella(campo); return Esito::Continua;
+    case 0x08: Cancella(campo); return EsitoTasto::Continua;
     case 0x15:
         campo.testo.clear();
         campo.inCarattere = false;
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     case 0x04:
-    case 0x1A: return campo.testo.empty() ? Esito::Fine : Esito::Continua;
-    case 0x0C: return Esito::Ridisegna;
+    case 0x1A: return campo.testo.empty() ? EsitoTasto::Fine : EsitoTasto::Continua;
+    case 0x0C: return EsitoTasto::Ridisegna;
     case '\t': byte = ' '; break; // a blank, as plain lines read it
-    case 0x1B: campo.sequenza.assign(1, '\x1b'); return Esito::Continua;
+    case 0x1B: campo.sequenza.assign(1, '\x1b'); return EsitoTasto::Continua;
     default: break;
     }
     if (byte < 0x20)
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     // CSI or SS3 in its 8-bit form, where it continues no character.
     if ((byte == 0x9B || byte == 0x8F) && !campo.inCarattere) {
         campo.sequenza.assign(1, static_cast<char>(byte));
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     }
     if (Continuazione(byte)) {
         // CSI or SS3 in UTF-8 (C2 9B, C2 8F): no character, but a sequence.
@@ -159,20 +159,20 @@ Esito TastoSolo(Campo &campo, unsigned char byte)
         } else if (campo.inCarattere) {
             campo.testo += static_cast<char>(byte);
         }
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     }
     campo.inCarattere = false;
     if (Caratteri(campo.testo) >= caratteriMassimi)
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     campo.testo += static_cast<char>(byte);
     campo.inCarattere = byte >= 0x80;
-    return Esito::Continua;
+    return EsitoTasto::Continua;
 }
 
 // A key that began with `sequenza` but went on as no key does, where it did
 // not begin with Escape (or its 8-bit forms): its first byte counts on its
 // own, and the rest is taken again.
-Esito Interrotta(Campo &campo, const std::string &sequenza)
+EsitoTasto Interrotta(Campo &campo, const std::string &sequenza)
 {
     campo.daRileggere = sequenza.substr(1) + campo.daRileggere;
     return TastoSolo(campo, static_cast<unsigned char>(sequenza[0]));
@@ -185,7 +185,7 @@ bool DaEscape(const std::string &sequenza)
 
 } // namespace
 
-Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate)
+EsitoTasto Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate)
 {
     if (!campo.sequenza.empty()) {
         campo.sequenza += static_cast<char>(byte);
@@ -193,17 +193,18 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
         // how it goes on: a string a terminal sends may be long.
         if (campo.sequenza.size() > sequenzaMassima)
             campo.sequenza.erase(3, campo.sequenza.size() - 5);
-        Forma forma = FormaSequenza(campo.sequenza, dichiarate);
+        StatoSequenza forma = FormaSequenza(campo.sequenza, dichiarate);
         // Late, an Escape and a key are no longer Alt and that key.
-        if (campo.scaduta && forma == Forma::Finita && campo.sequenza.size() == 2 && campo.sequenza[0] == '\x1b')
-            forma = Forma::Rotta;
-        if (forma == Forma::Continua)
-            return Esito::Continua;
+        if (campo.scaduta && forma == StatoSequenza::Finita && campo.sequenza.size() == 2 &&
+            campo.sequenza[0] == '\x1b')
+            forma = StatoSequenza::Rotta;
+        if (forma == StatoSequenza::Continua)
+            return EsitoTasto::Continua;
         const std::string sequenza = campo.sequenza;
         campo.sequenza.clear();
         campo.scaduta = false;
-        if (forma == Forma::Finita)
-            return Esito::Continua;
+        if (forma == StatoSequenza::Finita)
+            return EsitoTasto::Continua;
         if (!DaEscape(sequenza))
             return Interrotta(campo, sequenza);
         // Cut after an Escape: the byte counts on its own (an Escape starts another).
@@ -213,18 +214,18 @@ Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &di
     const bool controllo = byte < 0x20 || (byte >= 0x80 && byte < 0xA0 && !campo.inCarattere);
     if (controllo && byte != 0x1B && IniziaUnTasto(byte, dichiarate)) {
         campo.sequenza.assign(1, static_cast<char>(byte));
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     }
     return TastoSolo(campo, byte);
 }
 
-Esito Scaduto(Campo &campo)
+EsitoTasto Scaduto(Campo &campo)
 {
     if (campo.sequenza.empty())
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     if (DaEscape(campo.sequenza)) {
         campo.scaduta = true;
-        return Esito::Continua;
+        return EsitoTasto::Continua;
     }
     const std::string sequenza = campo.sequenza;
     campo.sequenza.clear();
@@ -300,26 +301,26 @@ bool RigaDalCampo(std::string &linea)
     Campo &campo = battitura.campo;
     bool scaduto = false; // the last read's time ran out
     for (;;) {
-        Esito esito = scaduto ? Scaduto(campo) : Esito::Continua;
+        EsitoTasto esito = scaduto ? Scaduto(campo) : EsitoTasto::Continua;
         std::size_t presi = 0;
         for (;;) {
             // What a cut key leaves to be taken again comes first.
             battitura.inAttesa.insert(presi, campo.daRileggere);
             campo.daRileggere.clear();
-            if (esito == Esito::Ridisegna) {
+            if (esito == EsitoTasto::Ridisegna) {
                 RidisegnaTutto();
-                esito = Esito::Continua;
+                esito = EsitoTasto::Continua;
             }
-            if (esito != Esito::Continua || presi == battitura.inAttesa.size())
+            if (esito != EsitoTasto::Continua || presi == battitura.inAttesa.size())
                 break;
             esito = Tasto(campo, static_cast<unsigned char>(battitura.inAttesa[presi++]), TastiDichiarati());
         }
         battitura.inAttesa.erase(0, presi);
-        if (esito == Esito::Fine) {
+        if (esito == EsitoTasto::Fine) {
             campo = Campo{};
             return false;
         }
-        if (esito == Esito::Invia) {
+        if (esito == EsitoTasto::Invia) {
             linea = campo.testo;
             campo = Campo{};
             MostraCampo(campo);
@@ -327,16 +328,16 @@ bool RigaDalCampo(std::string &linea)
         }
         MostraCampo(campo);
         Aggiorna();
-        char blocco[256];
+        char porzione[256];
         const bool inSospeso = !campo.sequenza.empty() && !campo.scaduta;
-        const int letti = LeggiIngresso(blocco, sizeof blocco, inSospeso ? AttesaSequenza() : -1);
+        const int letti = LeggiIngresso(porzione, sizeof porzione, inSospeso ? AttesaSequenza() : -1);
         scaduto = letti < 0;
         if (letti == 0) {
             campo = Campo{}; // an unfinished line ends with the input
             return false;
         }
         if (letti > 0)
-            battitura.inAttesa.append(blocco, static_cast<std::size_t>(letti));
+            battitura.inAttesa.append(porzione, static_cast<std::size_t>(letti));
     }
 }
 
@@ -359,32 +360,32 @@ protected:
         if (gptr() < egptr())
             return traits_type::to_int_type(*gptr());
         if (TastieraTerminale()) {
-            if (!RigaDalCampo(blocco))
+            if (!RigaDalCampo(porzione))
                 return traits_type::eof();
-            blocco += '\n';
+            porzione += '\n';
         } else {
-            blocco.resize(4096);
+            porzione.resize(4096);
             int letti;
             do
-                letti = LeggiIngresso(blocco.data(), static_cast<int>(blocco.size()), -1);
+                letti = LeggiIngresso(porzione.data(), static_cast<int>(porzione.size()), -1);
             while (letti < 0);
             if (letti == 0)
                 return traits_type::eof();
-            blocco.resize(static_cast<std::size_t>(letti));
+            porzione.resize(static_cast<std::size_t>(letti));
         }
-        setg(blocco.data(), blocco.data(), blocco.data() + blocco.size());
+        setg(porzione.data(), porzione.data(), porzione.data() + porzione.size());
         return traits_type::to_int_type(*gptr());
     }
 
 public:
     void Azzera()
     {
-        blocco.clear();
+        porzione.clear();
         setg(nullptr, nullptr, nullptr);
     }
 
 private:
-    std::string blocco;
+    std::string porzione;
 };
 
 Tastiera tastiera;

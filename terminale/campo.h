@@ -3,8 +3,6 @@
 // colours it says. It reads its keys through the session.
 #pragma once
 
-#include "presenta.h"
-
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,7 +18,7 @@ struct Campo {
     std::string daRileggere;  // bytes to be taken again before those that follow: a cut key's
 };
 
-enum class Esito { Continua, Invia, Fine, Ridisegna };
+enum class EsitoTasto { Continua, Invia, Fine, Ridisegna };
 
 // One key byte: Invia when Enter submits the line, Fine when Ctrl-D (or
 // Ctrl-Z, the Windows habit) ends the input on an empty line, Ridisegna when
@@ -35,12 +33,12 @@ enum class Esito { Continua, Invia, Fine, Ridisegna };
 // that continues no key leaves that byte to count on its own; one that did
 // not begin with Escape, its first byte too (then `daRileggere` holds the
 // rest, for the caller to take again).
-Esito Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate = {});
+EsitoTasto Tasto(Campo &campo, unsigned char byte, const std::vector<std::string> &dichiarate = {});
 // No byte came in time after a sequence's start: an Escape was the Escape
 // key, unless what follows goes on as a key's sequence (its tail, however
 // late, types nothing); another key's first byte counts on its own, as
 // Tasto's cut sequences.
-Esito Scaduto(Campo &campo);
+EsitoTasto Scaduto(Campo &campo);
 // The `larghezza` cells the field shows: the line's last characters, those
 // above ASCII as their glyph ('?' where the screen has none), padded with
 // blanks.

@@ -27,10 +27,10 @@ bool Nascosto(char32_t carattere)
     return false;
 }
 
-void Esadecimale(std::string &uscita, std::uint32_t valore, int cifre)
+void Esadecimale(std::string &citata, std::uint32_t valore, int cifre)
 {
     for (int n = cifre - 1; n >= 0; --n)
-        uscita += "0123456789abcdef"[(valore >> (4 * n)) & 0xF];
+        citata += "0123456789abcdef"[(valore >> (4 * n)) & 0xF];
 }
 
 // The character UTF-8 encodes at the start of `testo`, and how many bytes
@@ -88,7 +88,7 @@ char NomeDelControllo(unsigned char byte)
 
 std::string Citazione(std::string_view testo, bool utf8)
 {
-    std::string uscita;
+    std::string citata;
     while (!testo.empty()) {
         const unsigned char byte = static_cast<unsigned char>(testo[0]);
         std::size_t presi = 1;
@@ -97,30 +97,30 @@ std::string Citazione(std::string_view testo, bool utf8)
             const std::size_t lunghezza = utf8 ? Decodifica(testo, carattere) : 0;
             const bool surrogato = lunghezza > 0 && carattere >= 0xD800 && carattere <= 0xDFFF;
             if (lunghezza == 0) {
-                uscita += "\\x";
-                Esadecimale(uscita, byte, 2);
+                citata += "\\x";
+                Esadecimale(citata, byte, 2);
             } else if (surrogato || Nascosto(carattere)) {
-                uscita += carattere > 0xFFFF ? "\\U" : "\\u";
-                Esadecimale(uscita, carattere, carattere > 0xFFFF ? 8 : 4);
+                citata += carattere > 0xFFFF ? "\\U" : "\\u";
+                Esadecimale(citata, carattere, carattere > 0xFFFF ? 8 : 4);
             } else {
-                uscita.append(testo.substr(0, lunghezza));
+                citata.append(testo.substr(0, lunghezza));
             }
             presi = lunghezza > 0 ? lunghezza : 1;
         } else if (byte == '\\') {
-            uscita += "\\\\";
+            citata += "\\\\";
         } else if (byte < 0x20 || byte == 0x7F) {
             const char nome = NomeDelControllo(byte);
-            uscita += '\\';
+            citata += '\\';
             if (nome != '\0') {
-                uscita += nome;
+                citata += nome;
             } else {
-                uscita += 'x';
-                Esadecimale(uscita, byte, 2);
+                citata += 'x';
+                Esadecimale(citata, byte, 2);
             }
         } else {
-            uscita += static_cast<char>(byte);
+            citata += static_cast<char>(byte);
         }
         testo.remove_prefix(presi);
     }
-    return uscita;
+    return citata;
 }

@@ -21,8 +21,8 @@ struct Cella {
 // reader) read a block whole, top to bottom, before what lies beside it;
 // the cells show the same either way. The caller says where its blocks are.
 struct Blocco {
-    int riga = 0; // its top-left cell
-    int colonna = 0;
+    int alto = 0; // its top-left cell
+    int sinistra = 0;
     int righe = 0;
     int colonne = 0;
 };

@@ -27,8 +27,8 @@ enum class Canale { uscita, errori, progresso };
 struct Postazione {
     unsigned long erroreUscita = 0;  // no output to write to: why
     bool senzaIngresso = false;      // no input to be had
-    bool schermo = false;            // output is a terminal or a console: its tones and pauses take their time
-    bool schermoErrori = false;      // standard error is a terminal or a console
+    bool uscitaSuTerminale = false;  // output is a terminal or a console: its tones and pauses take their time
+    bool erroriSuTerminale = false;  // standard error is a terminal or a console
     bool tastiera = false;           // input is its keyboard, read key by key
     bool voceRifiutata = false;      // the terminal's entry cannot be used: spoken to in the xterm dialect
     unsigned long erroreSegnali = 0; // no pipe for the signals: why (plain lines then, nothing taken)
@@ -37,7 +37,7 @@ struct Postazione {
     Modo modo = Modo::righe;
     Dialetto dialetto;                  // how it is spoken to (its utf8 holds for plain lines too)
     std::vector<std::string> tasti;     // the key sequences it declares
-    bool campanello = false;            // a tone rings the bell with its update
+    bool suonaCampanello = false;       // a tone rings the bell with its update
     bool annuncia = false;              // each update's lines go to a screen reader too
     bool tieneSchermo = false;          // celle: the console keeps the last update after the program
     bool guardaFinestra = false;        // a change of the window's size may come with no event: look now and then
@@ -58,19 +58,19 @@ struct Attesa {
 
 // The program's arguments after its name, in UTF-8 (on Windows from the
 // wide command line, since the narrow one has them in the ANSI code page).
-std::vector<std::string> ArgomentiConsole(int argc, char **argv);
+std::vector<std::string> ArgomentiPostazione(int argc, char **argv);
 // Whether the text the program writes is read as UTF-8: by the locale's
 // character set on POSIX; always on Windows (its console takes UTF-16, its
 // files get UTF-8) and in the page.
 bool TestoInUtf8();
 // Finds what standard input, output and error are. Nothing is taken yet.
-Postazione TrovaConsole();
+Postazione TrovaPostazione();
 // The visible size of the console on `canale`; false when there is none to
 // go by.
-bool MisuraConsole(Canale canale, int &colonne, int &righe);
+bool MisuraPostazione(Canale canale, int &colonne, int &righe);
 // Takes the console for the screen, filling in how `postazione` is spoken
 // to; false when there is no screen to be had (plain lines then).
-bool PrendiConsole(Postazione &postazione);
+bool PrendiPostazione(Postazione &postazione);
 // Takes no more than a stream of text needs: how the terminal is spoken to,
 // and the signals that stop or interrupt a long run, which the waits then
 // tell (Attesa::interruzione, Attesa::ripresa).
@@ -81,27 +81,27 @@ void PreparaResa(Canale canale, std::string_view resa);
 // Sends `ultimo` with the bytes PreparaResa prepared and gives the console
 // back as it was found, the modes last; the error of a write that failed,
 // or 0. Once: later calls only send.
-unsigned long RendiConsole(std::string_view ultimo);
+unsigned long RendiPostazione(std::string_view ultimo);
 // Waits up to `millisecondi` (-1: no limit) for input when `ingresso`, or
 // for the time alone, reading up to `quanti` bytes into `dove`. Returns at
 // the first thing that happened.
-Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso);
+Attesa AttendiPostazione(char *dove, int quanti, int millisecondi, bool ingresso);
 // One output call: bytes (text or sequences), or cells; the error, or 0.
-unsigned long ScriviConsole(Canale canale, std::string_view bytes);
+unsigned long ScriviPostazione(Canale canale, std::string_view bytes);
 unsigned long ScriviRiquadro(const Riquadro &riquadro);
 // Makes the console's window `colonne` x `righe` where the console has a
 // call for it (a terminal is asked in its own sequences, by the session).
-void DimensionaConsole(int colonne, int righe);
+void DimensionaPostazione(int colonne, int righe);
 // Hands a screen reader an update's lines, and the alerts among them.
-void AnnunciaConsole(std::string_view righe, std::string_view allerte);
+void AnnunciaPostazione(std::string_view righe, std::string_view allerte);
 // Plays a tone, where the console has them.
-void SuonaConsole(int hertz, int millisecondi);
+void SuonaPostazione(int hertz, int millisecondi);
 // Drops the keys typed and not yet read.
-void ScartaConsole();
+void ScartaPostazione();
 // Why a call failed, in the system's words.
-std::string MotivoConsole(unsigned long errore);
+std::string MotivoPostazione(unsigned long errore);
 // Ends the program at once with `stato`.
-[[noreturn]] void EsciConsole(int stato);
+[[noreturn]] void EsciPostazione(int stato);
 // Ends the program as the interruption `interruzione` (Attesa) ends a
 // program on this platform.
 [[noreturn]] void EsciInterrotta(int interruzione);

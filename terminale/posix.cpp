@@ -27,7 +27,7 @@ namespace {
 
 struct Posix {
     int terminale = -1;             // the terminal we draw on: its descriptor; -1 none
-    bool schermo = false;           // a screen is drawn on it (otherwise a stream's progress line)
+    bool schermoDisegnato = false;  // a screen is drawn on it (otherwise a stream's progress line)
     bool tastiera = false;          // standard input is a terminal
     bool terminaleIngresso = false; // ... in our input mode
     termios impostazioni{};         // the input terminal's settings as found
@@ -230,7 +230,7 @@ void Segnali(Attesa &attesa)
             else if (Interrompe(segnale))
                 attesa.interruzione = segnale;
         }
-    if (ferma != 0 || (continua && posix.schermo && !InPrimoPiano()))
+    if (ferma != 0 || (continua && posix.schermoDisegnato && !InPrimoPiano()))
         Sospendi(ferma != 0 ? ferma : SIGTTIN);
     else if (continua)
         ImpostaIngresso();
@@ -276,7 +276,7 @@ int Descrittore(Canale canale) { return canale == Canale::uscita ? STDOUT_FILENO
 
 } // namespace
 
-std::vector<std::string> ArgomentiConsole(int argc, char **argv)
+std::vector<std::string> ArgomentiPostazione(int argc, char **argv)
 {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
@@ -287,7 +287,7 @@ bool TestoInUtf8()
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-Postazione TrovaConsole()
+Postazione TrovaPostazione()
 {
     Postazione postazione;
     posix = Posix{};
@@ -296,15 +296,15 @@ Postazione TrovaConsole()
         postazione.erroreUscita = static_cast<unsigned long>(errno);
     if (fcntl(STDIN_FILENO, F_GETFD) == -1 && open("/dev/null", O_RDONLY) != STDIN_FILENO)
         postazione.senzaIngresso = true;
-    postazione.schermo = isatty(STDOUT_FILENO);
-    postazione.schermoErrori = isatty(STDERR_FILENO);
+    postazione.uscitaSuTerminale = isatty(STDOUT_FILENO);
+    postazione.erroriSuTerminale = isatty(STDERR_FILENO);
     postazione.tastiera = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &posix.impostazioni) == 0;
     posix.tastiera = postazione.tastiera;
     postazione.dialetto.utf8 = TestoInUtf8();
     return postazione;
 }
 
-bool MisuraConsole(Canale canale, int &colonne, int &righe)
+bool MisuraPostazione(Canale canale, int &colonne, int &righe)
 {
     winsize dimensioni{};
     if (ioctl(Descrittore(canale), TIOCGWINSZ, &dimensioni) != 0 || dimensioni.ws_col == 0 || dimensioni.ws_row == 0)
@@ -314,7 +314,7 @@ bool MisuraConsole(Canale canale, int &colonne, int &righe)
     return true;
 }
 
-bool PrendiConsole(Postazione &postazione)
+bool PrendiPostazione(Postazione &postazione)
 {
     if (!LeggiVoce(postazione))
         return false; // no cursor addressing: plain lines
@@ -323,9 +323,9 @@ bool PrendiConsole(Postazione &postazione)
     if (!ApriPipe(postazione.erroreSegnali))
         return false;
     postazione.modo = Modo::sequenze;
-    postazione.campanello = true;
+    postazione.suonaCampanello = true;
     posix.terminale = STDOUT_FILENO;
-    posix.schermo = true;
+    posix.schermoDisegnato = true;
     posix.terminaleIngresso = postazione.tastiera;
     // The handlers first, so that no signal finds the terminal taken
     // without them.
@@ -336,9 +336,9 @@ bool PrendiConsole(Postazione &postazione)
 
 void PrendiFlusso(Postazione &postazione)
 {
-    if (postazione.schermo || postazione.schermoErrori)
+    if (postazione.uscitaSuTerminale || postazione.erroriSuTerminale)
         LeggiVoce(postazione);
-    posix.terminale = postazione.schermoErrori ? STDERR_FILENO : postazione.schermo ? STDOUT_FILENO : -1;
+    posix.terminale = postazione.erroriSuTerminale ? STDERR_FILENO : postazione.uscitaSuTerminale ? STDOUT_FILENO : -1;
     ApriPipe(postazione.erroreSegnali); // without it, plain text (the session)
     IntercettaSegnali(true);
 }
@@ -357,7 +357,7 @@ void PreparaResa(Canale canale, std::string_view resa)
     pthread_sigmask(SIG_SETMASK, &prima, nullptr);
 }
 
-unsigned long RendiConsole(std::string_view ultimo)
+unsigned long RendiPostazione(std::string_view ultimo)
 {
     const bool rendi = !posix.resaFatta;
     posix.resaFatta = true;
@@ -367,19 +367,19 @@ unsigned long RendiConsole(std::string_view ultimo)
     std::string testo(ultimo);
     if (rendi && posix.descrittoreResa == STDOUT_FILENO)
         testo += posix.resa;
-    unsigned long errore = ScriviConsole(Canale::uscita, testo);
+    unsigned long errore = ScriviPostazione(Canale::uscita, testo);
     if (rendi && posix.descrittoreResa != STDOUT_FILENO && !posix.resa.empty() && errore == 0)
-        errore = ScriviConsole(Canale::errori, posix.resa);
+        errore = ScriviPostazione(Canale::errori, posix.resa);
     if (rendi && posix.terminaleIngresso)
         tcsetattr(STDIN_FILENO, TCSANOW, &posix.impostazioni);
     return errore;
 }
 
-unsigned long ScriviConsole(Canale canale, std::string_view bytes)
+unsigned long ScriviPostazione(Canale canale, std::string_view bytes)
 {
     // A screen or a progress line is drawn only in the foreground: from the
     // background it would land on the shell's.
-    if ((canale == Canale::progresso || (posix.schermo && canale == Canale::uscita)) && !InPrimoPiano())
+    if ((canale == Canale::progresso || (posix.schermoDisegnato && canale == Canale::uscita)) && !InPrimoPiano())
         return 0;
     const int descrittore = Descrittore(canale);
     // Everything, waiting while a non-blocking descriptor is full.
@@ -392,7 +392,7 @@ unsigned long ScriviConsole(Canale canale, std::string_view bytes)
             poll(&pronto, 1, -1);
         } else if (errno != EINTR) {
             return static_cast<unsigned long>(errno);
-        } else if (posix.schermo && canale == Canale::uscita && !InPrimoPiano()) {
+        } else if (posix.schermoDisegnato && canale == Canale::uscita && !InPrimoPiano()) {
             return 0; // cut by the signal that stops a write from the background: drawn again once back
         }
     }
@@ -401,9 +401,9 @@ unsigned long ScriviConsole(Canale canale, std::string_view bytes)
 
 unsigned long ScriviRiquadro(const Riquadro &) { return 0; } // a terminal takes sequences
 
-void DimensionaConsole(int, int) {} // a terminal is asked in its own sequences
+void DimensionaPostazione(int, int) {} // a terminal is asked in its own sequences
 
-Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
+Attesa AttendiPostazione(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     Attesa attesa;
     for (;;) {
@@ -441,18 +441,18 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     }
 }
 
-void AnnunciaConsole(std::string_view, std::string_view) {} // a terminal's screen reader reads the screen
+void AnnunciaPostazione(std::string_view, std::string_view) {} // a terminal's screen reader reads the screen
 
-void SuonaConsole(int, int) {} // the bell goes with the update
+void SuonaPostazione(int, int) {} // the bell goes with the update
 
-void ScartaConsole()
+void ScartaPostazione()
 {
     if (posix.tastiera && InPrimoPiano())
         tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-std::string MotivoConsole(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }
+std::string MotivoPostazione(unsigned long errore) { return std::strerror(static_cast<int>(errore)); }
 
-void EsciConsole(int stato) { _exit(stato); }
+void EsciPostazione(int stato) { _exit(stato); }
 
 void EsciInterrotta(int interruzione) { FinisciCon(interruzione); }

@@ -17,15 +17,15 @@ int ColoreAnsi(int nibble)
 // Appends how the terminal is sent a byte's glyph: printable ASCII as
 // itself, a glyph above ASCII as UTF-8 or its ASCII stand-in. Control bytes
 // never reach the terminal.
-void AggiungiGlifo(std::string &uscita, char byte, bool utf8)
+void AggiungiGlifo(std::string &daInviare, char byte, bool utf8)
 {
     const unsigned char valore = static_cast<unsigned char>(byte);
     if (valore >= 0x80)
-        uscita += Glifo(byte, utf8);
+        daInviare += Glifo(byte, utf8);
     else if (valore < 0x20 || valore == 0x7F)
-        uscita += '?';
+        daInviare += '?';
     else
-        uscita += byte;
+        daInviare += byte;
 }
 
 std::size_t LunghezzaGlifo(char byte, bool utf8)
@@ -33,16 +33,16 @@ std::size_t LunghezzaGlifo(char byte, bool utf8)
     return static_cast<unsigned char>(byte) >= 0x80 ? Glifo(byte, utf8).size() : 1;
 }
 
-void Numero(std::string &uscita, int n)
+void Numero(std::string &daInviare, int n)
 {
     if (n >= 10)
-        Numero(uscita, n / 10);
-    uscita += static_cast<char>('0' + n % 10);
+        Numero(daInviare, n / 10);
+    daInviare += static_cast<char>('0' + n % 10);
 }
 
 // Moves the terminal's cursor to (r, c) by the shortest of the moves the
 // terminal has: to the first column, right on the same row, or anywhere.
-void Vai(Mostrato &mostrato, const Dialetto &dialetto, std::string &uscita, int r, int c)
+void Vai(Mostrato &mostrato, const Dialetto &dialetto, std::string &daInviare, int r, int c)
 {
     if (mostrato.rigaCursore == r && mostrato.colonnaCursore == c)
         return;
@@ -55,7 +55,7 @@ void Vai(Mostrato &mostrato, const Dialetto &dialetto, std::string &uscita, int 
         meglio(dialetto.avanti[static_cast<std::size_t>(c - mostrato.colonnaCursore)]);
     if (mostrato.rigaCursore == r && c == 0)
         meglio(dialetto.aCapo);
-    uscita += mossa;
+    daInviare += mossa;
     mostrato.rigaCursore = r;
     mostrato.colonnaCursore = c;
 }
@@ -82,7 +82,8 @@ int Stile(int attributo, const Dialetto &dialetto, const Aspetto &aspetto)
     return attributo < 256 && aspetto.inversi.test(static_cast<std::size_t>(attributo)) ? inversi : predefiniti;
 }
 
-void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Dialetto &dialetto, const Aspetto &aspetto)
+void ImpostaColori(Mostrato &mostrato, std::string &daInviare, int attributo, const Dialetto &dialetto,
+                   const Aspetto &aspetto)
 {
     const int stile = Stile(attributo, dialetto, aspetto);
     if (mostrato.attributo == stile)
@@ -90,17 +91,17 @@ void Colori(Mostrato &mostrato, std::string &uscita, int attributo, const Dialet
     const int primoPiano = stile & 0x0F;
     const int sfondo = (stile >> 4) & 0x0F;
     if (stile == inversi) {
-        uscita += dialetto.inverso;
+        daInviare += dialetto.inverso;
     } else if (stile < 0) {
-        uscita += dialetto.predefiniti;
+        daInviare += dialetto.predefiniti;
     } else if (dialetto.colori >= 16) {
-        AggiungiSgr(uscita, {dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano))],
-                             dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo))]});
+        AggiungiSgr(daInviare, {dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano))],
+                                dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo))]});
     } else {
         // Bold for a bright foreground, reset with everything else for a normal one.
-        AggiungiSgr(uscita, {dialetto.predefiniti, (primoPiano & 8) ? dialetto.grassetto : "",
-                             dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano & 7))],
-                             dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo & 7))]});
+        AggiungiSgr(daInviare, {dialetto.predefiniti, (primoPiano & 8) ? dialetto.grassetto : "",
+                                dialetto.primoPiano[static_cast<std::size_t>(ColoreAnsi(primoPiano & 7))],
+                                dialetto.sfondo[static_cast<std::size_t>(ColoreAnsi(sfondo & 7))]});
     }
     mostrato.attributo = stile;
 }
@@ -140,8 +141,8 @@ bool RiscrivereConviene(const Fila &fila, int da, int a, const Mostrato &mostrat
 const int bianchiDaCancellare = 8;
 
 // Brings a row of the terminal to the model's.
-void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto, const Aspetto &aspetto,
-                  std::string &uscita)
+void SequenzeRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto, const Aspetto &aspetto,
+                  std::string &daInviare)
 {
     // The unchanged cells at the start are jumped; later unchanged runs are
     // jumped or rewritten, whichever is shorter.
@@ -162,10 +163,10 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto
             return;
         }
         if (mostrato.rigaCursore != fila.r || mostrato.colonnaCursore != c)
-            Vai(mostrato, dialetto, uscita, fila.r, c);
+            Vai(mostrato, dialetto, daInviare, fila.r, c);
         const Cella cella = fila.volute[c];
-        if (cella.attributo != mostrato.attributo) // Colori maps it to this terminal's colours first
-            Colori(mostrato, uscita, cella.attributo, dialetto, aspetto);
+        if (cella.attributo != mostrato.attributo) // ImpostaColori maps it to this terminal's colours first
+            ImpostaColori(mostrato, daInviare, cella.attributo, dialetto, aspetto);
         // A run of blanks in one colour: erased at once, the cursor stays.
         // Reverse video is no background an erase would paint.
         if (cella.byte == ' ' && dialetto.cancellaAColori && dialetto.cancellaCaratteri &&
@@ -174,13 +175,13 @@ void PresentaRiga(const Fila &fila, Mostrato &mostrato, const Dialetto &dialetto
             while (fine < colonneSchermo && fila.volute[fine] == cella)
                 ++fine;
             if (fine - c >= bianchiDaCancellare) {
-                uscita += dialetto.cancella[static_cast<std::size_t>(fine - c)];
+                daInviare += dialetto.cancella[static_cast<std::size_t>(fine - c)];
                 std::fill(fila.mostrate + c, fila.mostrate + fine, cella);
                 c = fine;
                 continue;
             }
         }
-        AggiungiGlifo(uscita, cella.byte, dialetto.utf8);
+        AggiungiGlifo(daInviare, cella.byte, dialetto.utf8);
         fila.mostrate[c] = cella;
         ++c;
         // Past the last column the terminal may wrap or not.
@@ -259,13 +260,13 @@ std::string MisureXterm(int colonne, int righe)
     return richiesta + 't';
 }
 
-void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti)
+void AggiungiSgr(std::string &daInviare, std::initializer_list<std::string_view> parti)
 {
     // The parameters of the SGR sequence being gathered; empty: none yet.
     std::string parametri;
     const auto chiudi = [&] {
         if (!parametri.empty())
-            uscita += "\x1b[" + parametri + 'm';
+            daInviare += "\x1b[" + parametri + 'm';
         parametri.clear();
     };
     for (std::string_view parte : parti) {
@@ -277,12 +278,12 @@ void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> pa
                          parte.find_first_not_of("0123456789;", inizio + 2) == parte.size() - 1;
         if (!sgr) {
             chiudi();
-            uscita += parte;
+            daInviare += parte;
             continue;
         }
         if (inizio > 0) {
             chiudi();
-            uscita += parte.substr(0, inizio);
+            daInviare += parte.substr(0, inizio);
         }
         std::string_view propri = parte.substr(inizio + 2, parte.size() - inizio - 3);
         if (propri.empty())
@@ -331,10 +332,10 @@ void Dimentica(Mostrato &mostrato)
 }
 
 void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &dialetto, const Aspetto &aspetto,
-              Mostrato &mostrato, std::string &uscita)
+              Mostrato &mostrato, std::string &daInviare)
 {
     if (!cursoreVisibile && mostrato.cursoreVisibile != 0 && dialetto.cursoreNascondibile) {
-        uscita += dialetto.nascondiCursore;
+        daInviare += dialetto.nascondiCursore;
         mostrato.cursoreVisibile = 0;
     }
     if (!mostrato.noto || mostrato.pulizie != voluta.pulizie) {
@@ -344,8 +345,8 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &diale
         // colours whatever the colours in force gets every cell sent.
         const int pulizia = voluta.pulizie > 0 ? voluta.attributoPulizia : predefiniti;
         mostrato.attributo = -2; // whatever it was, set it
-        Colori(mostrato, uscita, pulizia, dialetto, aspetto);
-        uscita += dialetto.pulisci;
+        ImpostaColori(mostrato, daInviare, pulizia, dialetto, aspetto);
+        daInviare += dialetto.pulisci;
         const bool pulitaComeVoluta = dialetto.cancellaAColori && Stile(pulizia, dialetto, aspetto) != inversi;
         // A terminal that cannot clear shows what it showed, the cursor
         // where it was: every cell is sent.
@@ -365,13 +366,13 @@ void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &diale
         if (mostrato.vistaRiga[r] == voluta.scrittaRiga[r] && voluta.scrittaRiga[r] != 0)
             continue; // not written to since it was sent
         mostrato.vistaRiga[r] = voluta.scrittaRiga[r];
-        PresentaRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, dialetto, aspetto, uscita);
+        SequenzeRiga(Fila{voluta.celle[r], mostrato.celle[r], r}, mostrato, dialetto, aspetto, daInviare);
     }
     if (cursoreVisibile) {
-        Vai(mostrato, dialetto, uscita, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
+        Vai(mostrato, dialetto, daInviare, std::clamp(voluta.rigaCursore, 0, righeSchermo - 1),
             std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1));
         if (mostrato.cursoreVisibile != 1 && dialetto.cursoreNascondibile) {
-            uscita += dialetto.mostraCursore;
+            daInviare += dialetto.mostraCursore;
             mostrato.cursoreVisibile = 1;
         }
     }
@@ -388,7 +389,7 @@ int BloccoDi(const Griglia &voluta, int r, int c)
 {
     for (std::size_t n = 0; n < voluta.blocchi.size(); ++n) {
         const Blocco &b = voluta.blocchi[n];
-        if (r >= b.riga && r < b.riga + b.righe && c >= b.colonna && c < b.colonna + b.colonne)
+        if (r >= b.alto && r < b.alto + b.righe && c >= b.sinistra && c < b.sinistra + b.colonne)
             return static_cast<int>(n);
     }
     return fuoriBlocchi;
@@ -431,8 +432,8 @@ std::vector<Pezzo> InOrdine(const Griglia &voluta, unsigned long (&viste)[righeS
         viste[r] = voluta.scrittaRiga[r];
     }
     // A block's rows on the screen.
-    const auto prima = [](const Blocco &b) { return std::max(b.riga, 0); };
-    const auto dopo = [](const Blocco &b) { return std::min(b.riga + b.righe, righeSchermo); };
+    const auto prima = [](const Blocco &b) { return std::max(b.alto, 0); };
+    const auto dopo = [](const Blocco &b) { return std::min(b.alto + b.righe, righeSchermo); };
     std::vector<Pezzo> pezzi;
     for (int r = 0; r < righeSchermo; ++r) {
         if (scritta[r] && r != aspetto.rigaPrompt)
@@ -441,9 +442,9 @@ std::vector<Pezzo> InOrdine(const Griglia &voluta, unsigned long (&viste)[righeS
             const Blocco &b = voluta.blocchi[static_cast<std::size_t>(n)];
             if (prima(b) != r || dopo(b) <= r || std::find(scritta + r, scritta + dopo(b), true) == scritta + dopo(b))
                 continue;
-            for (int riga = prima(b); riga < dopo(b); ++riga)
-                if (riga != aspetto.rigaPrompt)
-                    pezzi.push_back({riga, n});
+            for (int rg = prima(b); rg < dopo(b); ++rg)
+                if (rg != aspetto.rigaPrompt)
+                    pezzi.push_back({rg, n});
         }
     }
     return pezzi;
@@ -451,13 +452,13 @@ std::vector<Pezzo> InOrdine(const Griglia &voluta, unsigned long (&viste)[righeS
 
 } // namespace
 
-void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
-                   std::string &uscita)
+void RigheSemplici(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
+                   std::string &daInviare)
 {
     for (const Pezzo &pezzo : InOrdine(voluta, viste, aspetto)) {
         const std::string testo = Testo(voluta, pezzo.r, utf8, aspetto, pezzo.blocco);
         if (!testo.empty())
-            uscita += testo + "\n";
+            daInviare += testo + "\n";
     }
 }
 
@@ -489,27 +490,39 @@ std::string RigaPrompt(const Griglia &voluta, bool utf8, const Aspetto &aspetto)
     return Testo(voluta, aspetto.rigaPrompt, utf8, aspetto, ogniCella) + "\n";
 }
 
-void PresentaLinea(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
-                   std::string &uscita)
+void LineaDiCelle(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
+                  std::string &daInviare)
 {
     int attributo = predefiniti; // each line starts, and ends, in the terminal's own colours
     for (int c = 0; c < quante; ++c) {
         if (Stile(celle[c].attributo, dialetto, aspetto) != attributo) {
             Mostrato colori;
             colori.attributo = attributo;
-            Colori(colori, uscita, celle[c].attributo, dialetto, aspetto);
+            ImpostaColori(colori, daInviare, celle[c].attributo, dialetto, aspetto);
             attributo = colori.attributo;
         }
-        AggiungiGlifo(uscita, celle[c].byte, dialetto.utf8);
+        AggiungiGlifo(daInviare, celle[c].byte, dialetto.utf8);
     }
     if (attributo != predefiniti)
-        uscita += dialetto.predefiniti;
-    uscita += '\n';
+        daInviare += dialetto.predefiniti;
+    daInviare += '\n';
 }
 
 std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo)
 {
     return aspetto.nome + ": " + std::string(testo);
+}
+
+std::string TestoLeggibile(const Aspetto &aspetto, std::string_view testo, bool utf8)
+{
+    std::string leggibile(testo);
+    if (utf8)
+        return leggibile;
+    for (const auto &[lettera, senza] : aspetto.senzaUtf8)
+        for (std::size_t dove = leggibile.find(lettera); dove != std::string::npos;
+             dove = leggibile.find(lettera, dove + senza.size()))
+            leggibile.replace(dove, lettera.size(), senza);
+    return leggibile;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What the terminal shows, as far as the program knows.
@@ -93,12 +94,13 @@ struct Dialetto {
 std::string_view Mossa(const Dialetto &dialetto, int r, int c);
 
 // The xterm-256color entry's sequences, as its terminfo formats them, for
-// a terminal that has no terminfo to read but is that one (xterm.js).
+// a console that has no terminfo to read but takes what that one takes:
+// the web page, handed cells, its keys the xterm family's.
 Dialetto DialettoXterm256();
 
 // Appends the sequences `parti` in order, where two set attributes (SGR)
 // one after the other as one: "\x1b[91m" and "\x1b[104m" as "\x1b[91;104m".
-void AggiungiSgr(std::string &uscita, std::initializer_list<std::string_view> parti);
+void AggiungiSgr(std::string &daInviare, std::initializer_list<std::string_view> parti);
 
 // xterm's request that the window be `colonne` x `righe`.
 std::string MisureXterm(int colonne, int righe);
@@ -137,6 +139,10 @@ struct Aspetto {
     // the system's reason.
     std::string voceInutilizzabile;
     std::string senzaSegnali;
+    // The caller's letters above ASCII in its own text (its messages, what
+    // it writes as a stream), each with how it is written where text is not
+    // read as UTF-8.
+    std::vector<std::pair<std::string, std::string>> senzaUtf8;
 };
 
 // Plain output: appends the rows written to since `viste` (the model's
@@ -148,8 +154,8 @@ struct Aspetto {
 // after that row's text outside blocks: a line for each of its rows, its
 // cells at their columns and what lies beside it left out; blocks that
 // start on the same row in the order declared.
-void PresentaRighe(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
-                   std::string &uscita);
+void RigheSemplici(const Griglia &voluta, unsigned long (&viste)[righeSchermo], bool utf8, const Aspetto &aspetto,
+                   std::string &daInviare);
 // The same lines in the same order, for a screen reader: `righe` gets the
 // rows written to since `viste` (the prompt's row too, last, when any other
 // changed), and `allerte` those among them that are notices.
@@ -169,22 +175,27 @@ std::string Restituzione(const Dialetto &dialetto);
 // Forgets what the terminal shows: the next update starts from a clear.
 void Dimentica(Mostrato &mostrato);
 
-// Appends to `uscita` what turns `mostrato` into `voluta`, with the cursor at
+// Appends to `daInviare` what turns `mostrato` into `voluta`, with the cursor at
 // the model's cursor and shown or hidden (where it can be), and records that
 // the terminal now shows it: only the cells that differ, by the shortest
 // moves, blank runs erased at once where the terminal erases in the colours
 // in force.
 void Presenta(const Griglia &voluta, bool cursoreVisibile, const Dialetto &dialetto, const Aspetto &aspetto,
-              Mostrato &mostrato, std::string &uscita);
+              Mostrato &mostrato, std::string &daInviare);
 
 // Appends `quante` cells as a line of text in the terminal's colours (or
 // as the caller's attributes show without them), back to its own colours
 // at the end, and a newline.
-void PresentaLinea(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
-                   std::string &uscita);
+void LineaDiCelle(const Cella *celle, int quante, const Dialetto &dialetto, const Aspetto &aspetto,
+                  std::string &daInviare);
 
 // A message: the program's name, then `testo`.
 std::string RigaMessaggio(const Aspetto &aspetto, std::string_view testo);
+
+// The caller's own text as the console reads it: as it is where text is
+// read as UTF-8 (`utf8`), elsewhere with its letters above ASCII as the
+// Aspetto writes them without (senzaUtf8).
+std::string TestoLeggibile(const Aspetto &aspetto, std::string_view testo, bool utf8);
 
 // What a console of `colonne` x `righe`, too small for the screen, shows:
 // the longest of the forms that fits its width, saying how to quit if it

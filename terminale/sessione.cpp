@@ -62,9 +62,9 @@ Sessione sessione;
 // error, status 1.
 [[noreturn]] void Fallisci(const std::string &cosa, unsigned long errore)
 {
-    RendiConsole("");
-    Messaggio(cosa + ": " + MotivoConsole(errore));
-    EsciConsole(1);
+    RendiPostazione("");
+    Messaggio(cosa + ": " + MotivoPostazione(errore));
+    EsciPostazione(1);
 }
 
 void Verifica(unsigned long errore)
@@ -76,7 +76,7 @@ void Verifica(unsigned long errore)
 void Invia()
 {
     if (!sessione.daScrivere.empty())
-        Verifica(ScriviConsole(Canale::uscita, sessione.daScrivere));
+        Verifica(ScriviPostazione(Canale::uscita, sessione.daScrivere));
     sessione.daScrivere.clear();
 }
 
@@ -104,18 +104,18 @@ void Annuncia()
     std::string allerte;
     AnnunciaRighe(griglia, sessione.righeAnnunciate, sessione.aspetto, righe, allerte);
     if (!righe.empty())
-        AnnunciaConsole(righe, allerte);
+        AnnunciaPostazione(righe, allerte);
 }
 
 // One screen update: what changed, with a bell if asked, in one call.
-void Consegna(bool cursore, bool campanello)
+void MostraSchermo(bool cursore, bool campanello)
 {
     Sessione &s = sessione;
     s.cursoreVoluto = cursore;
     const Dialetto &dialetto = s.postazione.dialetto;
     switch (s.modo) {
     case Modo::righe:
-        PresentaRighe(griglia, s.righeStampate, dialetto.utf8, s.aspetto, s.daScrivere);
+        RigheSemplici(griglia, s.righeStampate, dialetto.utf8, s.aspetto, s.daScrivere);
         if (cursore) // before a read of the menu
             s.daScrivere += RigaPrompt(griglia, dialetto.utf8, s.aspetto);
         break;
@@ -142,7 +142,7 @@ void Consegna(bool cursore, bool campanello)
 // terminal's entry may still tell one.
 bool Misura(Canale canale, int &colonne, int &righe)
 {
-    if (MisuraConsole(canale, colonne, righe))
+    if (MisuraPostazione(canale, colonne, righe))
         return true;
     const Dialetto &dialetto = sessione.postazione.dialetto;
     colonne = dialetto.colonne;
@@ -185,7 +185,7 @@ void ChiediDiCrescere()
     const int colonne = std::max(s.colonne, colonneSchermo);
     const int righe = std::max(s.righe, righeSchermo);
     if (s.modo == Modo::celle) {
-        DimensionaConsole(colonne, righe);
+        DimensionaPostazione(colonne, righe);
         return;
     }
     if (s.modo != Modo::sequenze || !s.postazione.dialetto.finestraXterm)
@@ -208,7 +208,7 @@ void Ridisegna()
     Dimentica(s.mostrato);
     s.piccolo = !AbbastanzaGrande();
     if (!s.piccolo) {
-        Consegna(s.cursoreVoluto, false);
+        MostraSchermo(s.cursoreVoluto, false);
         return;
     }
     const std::string linea = RigaTroppoPiccolo(s.aspetto, s.colonne, s.righe);
@@ -271,7 +271,7 @@ Attesa Attendi(char *dove, int quanti, int millisecondi, bool ingresso)
     int limite = millisecondi;
     if (sessione.postazione.guardaFinestra)
         limite = limite < 0 ? sguardoFinestra : std::min(limite, sguardoFinestra);
-    Attesa attesa = AttendiConsole(dove, quanti, limite, ingresso);
+    Attesa attesa = AttendiPostazione(dove, quanti, limite, ingresso);
     Eventi(attesa);
     if (attesa.scaduta && limite != millisecondi)
         attesa.scaduta = false; // only the look's time ran out
@@ -287,7 +287,7 @@ void Aspetta(int millisecondi)
             return;
 }
 
-void Apri(const Postazione &postazione)
+void NuovaSessione(const Postazione &postazione)
 {
     Sessione &s = sessione;
     const Aspetto aspetto = s.aspetto;
@@ -315,14 +315,14 @@ void Avvisi(const Postazione &postazione)
         std::string testo = sessione.aspetto.senzaSegnali;
         const std::size_t dove = testo.find("{motivo}");
         if (dove != std::string::npos)
-            testo.replace(dove, 8, MotivoConsole(postazione.erroreSegnali));
+            testo.replace(dove, 8, MotivoPostazione(postazione.erroreSegnali));
         Messaggio(testo);
     }
 }
 
 } // namespace
 
-std::vector<std::string> ArgomentiProgramma(int argc, char **argv) { return ArgomentiConsole(argc, argv); }
+std::vector<std::string> ArgomentiProgramma(int argc, char **argv) { return ArgomentiPostazione(argc, argv); }
 
 void DichiaraAspetto(const Aspetto &aspetto) { sessione.aspetto = aspetto; }
 
@@ -333,16 +333,19 @@ void Messaggio(std::string_view testo, std::string_view poi)
     std::string righe = RigaMessaggio(sessione.aspetto, testo) + "\n";
     if (!poi.empty())
         righe.append(poi).append("\n");
-    ScriviConsole(Canale::errori, righe); // where standard error fails too, nothing is left to tell
+    // Read as the program's other text is, before any console is found too;
+    // what it quotes from outside is ASCII where that is not UTF-8 (Cita).
+    righe = TestoLeggibile(sessione.aspetto, righe, TestoInUtf8());
+    ScriviPostazione(Canale::errori, righe); // where standard error fails too, nothing is left to tell
 }
 
 std::string Cita(std::string_view testo) { return Citazione(testo, TestoInUtf8()); }
 
-bool ApriConsole(bool semplice)
+bool ApriPostazione(bool semplice)
 {
-    Postazione postazione = TrovaConsole();
+    Postazione postazione = TrovaPostazione();
     postazione.modo = Modo::righe;
-    Apri(postazione);
+    NuovaSessione(postazione);
     if (postazione.erroreUscita != 0)
         Fallisci(sessione.aspetto.erroreScrittura, postazione.erroreUscita);
     if (postazione.senzaIngresso)
@@ -351,9 +354,9 @@ bool ApriConsole(bool semplice)
     // keyboard to play on it (input from a file or a pipe would play the
     // whole game before anyone could read it): the console, if any, keeps
     // its echo and its screen.
-    if (semplice || !postazione.schermo || !postazione.tastiera || TerminaleMuto())
+    if (semplice || !postazione.uscitaSuTerminale || !postazione.tastiera || TerminaleMuto())
         return true;
-    const bool presa = PrendiConsole(postazione);
+    const bool presa = PrendiPostazione(postazione);
     Avvisi(postazione);
     if (postazione.erroreUscita != 0)
         Fallisci(sessione.aspetto.erroreScrittura, postazione.erroreUscita);
@@ -361,7 +364,7 @@ bool ApriConsole(bool semplice)
         return true; // no screen to be had: lines of text
     if (SenzaColori())
         postazione.dialetto.colori = 0;
-    Apri(postazione);
+    NuovaSessione(postazione);
     PreparaLaResa();
     if (sessione.modo == Modo::sequenze)
         sessione.daScrivere += Presa(postazione.dialetto); // with the first update
@@ -372,12 +375,12 @@ bool ApriConsole(bool semplice)
     return true;
 }
 
-void ChiudiConsole()
+void ChiudiPostazione()
 {
     Sessione &s = sessione;
     // The last update goes with the console given back, in one call.
     if (s.modo == Modo::righe)
-        PresentaRighe(griglia, s.righeStampate, s.postazione.dialetto.utf8, s.aspetto, s.daScrivere);
+        RigheSemplici(griglia, s.righeStampate, s.postazione.dialetto.utf8, s.aspetto, s.daScrivere);
     else if (s.modo == Modo::sequenze && !s.piccolo) {
         Presenta(griglia, false, s.postazione.dialetto, s.aspetto, s.mostrato, s.daScrivere);
         Annuncia();
@@ -386,7 +389,7 @@ void ChiudiConsole()
         Verifica(ScriviRiquadro(s.riquadro));
         Annuncia();
     }
-    const unsigned long errore = RendiConsole(s.daScrivere);
+    const unsigned long errore = RendiPostazione(s.daScrivere);
     s.daScrivere.clear();
     Verifica(errore);
 }
@@ -394,12 +397,12 @@ void ChiudiConsole()
 void Tono(int hertz, int millisecondi)
 {
     const bool suona = sessione.modo != Modo::righe;
-    Consegna(false, suona && sessione.postazione.campanello);
-    if (!sessione.postazione.schermo)
+    MostraSchermo(false, suona && sessione.postazione.suonaCampanello);
+    if (!sessione.postazione.uscitaSuTerminale)
         return; // the notice's tones take no time in a file
     const auto fine = Orologio::now() + std::chrono::milliseconds(millisecondi);
     if (suona)
-        SuonaConsole(hertz, millisecondi);
+        SuonaPostazione(hertz, millisecondi);
     // However long the tone took, or however little (no sound device), the
     // notice lasts as long everywhere.
     Aspetta(Resto(fine));
@@ -407,12 +410,12 @@ void Tono(int hertz, int millisecondi)
 
 void Pausa(int millisecondi)
 {
-    Consegna(false, false);
-    if (sessione.postazione.schermo)
+    MostraSchermo(false, false);
+    if (sessione.postazione.uscitaSuTerminale)
         Aspetta(millisecondi);
 }
 
-void Aggiorna() { Consegna(true, false); }
+void Aggiorna() { MostraSchermo(true, false); }
 
 void RidisegnaTutto() { Ridisegna(); }
 
@@ -445,7 +448,7 @@ void ScartaIngresso()
 {
     if (!sessione.postazione.tastiera)
         return;
-    ScartaConsole();
+    ScartaPostazione();
     NuoveMisure(); // a new size may have come among the keys
 }
 
@@ -453,22 +456,22 @@ void ScartaIngresso()
 
 void ApriFlusso(bool semplice)
 {
-    Postazione postazione = TrovaConsole();
-    Apri(postazione);
+    Postazione postazione = TrovaPostazione();
+    NuovaSessione(postazione);
     if (postazione.erroreUscita != 0)
         Fallisci(sessione.aspetto.erroreScrittura, postazione.erroreUscita);
     PrendiFlusso(postazione);
     Avvisi(postazione);
     if (SenzaColori())
         postazione.dialetto.colori = 0;
-    Apri(postazione);
+    NuovaSessione(postazione);
     Sessione &s = sessione;
     // Without the signals' pipe a stop or Ctrl-C would find a progress
     // line or colours on the terminal: plain text.
     const bool testo = semplice || TerminaleMuto() || postazione.erroreSegnali != 0;
     int righe = 0;
-    s.celle = !testo && postazione.schermo && Misura(Canale::uscita, s.colonneUscita, righe);
-    s.progresso = !testo && postazione.schermoErrori && Misura(Canale::errori, s.colonneErrori, righe);
+    s.celle = !testo && postazione.uscitaSuTerminale && Misura(Canale::uscita, s.colonneUscita, righe);
+    s.progresso = !testo && postazione.erroriSuTerminale && Misura(Canale::errori, s.colonneErrori, righe);
 }
 
 // The window's width now, not as last measured: it may have changed since
@@ -487,13 +490,14 @@ bool ColoriFlusso() { return sessione.celle && sessione.postazione.dialetto.colo
 void ScriviFlusso(std::string_view testo)
 {
     if (!testo.empty())
-        Verifica(ScriviConsole(Canale::uscita, testo));
+        Verifica(ScriviPostazione(Canale::uscita,
+                                  TestoLeggibile(sessione.aspetto, testo, sessione.postazione.dialetto.utf8)));
 }
 
 void ScriviCelle(const Cella *celle, int quante)
 {
     std::string linea;
-    PresentaLinea(celle, quante, sessione.postazione.dialetto, sessione.aspetto, linea);
+    LineaDiCelle(celle, quante, sessione.postazione.dialetto, sessione.aspetto, linea);
     ScriviFlusso(linea);
 }
 
@@ -536,7 +540,7 @@ void Progresso()
         ++colonne;
     }
     testo += dialetto.aCapo;
-    Verifica(ScriviConsole(Canale::progresso, testo));
+    Verifica(ScriviPostazione(Canale::progresso, testo));
     PreparaResa(Canale::progresso, Sbianca(s.colonneErrori - 1));
 }
 
@@ -552,7 +556,7 @@ int AttendiFlusso(int millisecondi)
 {
     Sessione &s = sessione;
     const auto inizio = Orologio::now();
-    const Attesa attesa = AttendiConsole(nullptr, 0, millisecondi, false);
+    const Attesa attesa = AttendiPostazione(nullptr, 0, millisecondi, false);
     if (attesa.errore != 0)
         Fallisci(s.aspetto.erroreLettura, attesa.errore);
     if (attesa.ripresa)
@@ -576,8 +580,8 @@ void FineProgresso()
 {
     Sessione &s = sessione;
     if (s.progresso && !s.progressoVisto.empty()) {
-        Verifica(ScriviConsole(Canale::progresso, Sbianca(s.colonneErrori - 1)));
-    } else if (s.interrotta && s.postazione.schermo) {
+        Verifica(ScriviPostazione(Canale::progresso, Sbianca(s.colonneErrori - 1)));
+    } else if (s.interrotta && s.postazione.uscitaSuTerminale) {
         // The ^C the terminal echoed: the line blanked at the window's width
         // now, with the entry's erase where lines of cells go out, with
         // blanks in plain text.
@@ -598,7 +602,7 @@ void FineProgresso()
 void ChiudiFlusso()
 {
     FineProgresso();
-    Verifica(RendiConsole(""));
+    Verifica(RendiPostazione(""));
 }
 
 void TerminaInterrotta(int interruzione)

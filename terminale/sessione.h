@@ -23,7 +23,9 @@ const Aspetto &AspettoDichiarato();
 std::vector<std::string> ArgomentiProgramma(int argc, char **argv);
 
 // A line on standard error after the program's name, and `poi` on a line
-// of its own if given: the one way the program's messages go out.
+// of its own if given: the one way the program's messages go out. The
+// program's own text, here and in a stream, has its accents where text is
+// read as UTF-8, elsewhere the forms the Aspetto gives (senzaUtf8).
 void Messaggio(std::string_view testo, std::string_view poi = {});
 // Text from outside the program (an argument, a seed) as a message echoes
 // it: quoted (Citazione) as this platform's text is read.
@@ -34,10 +36,10 @@ std::string Cita(std::string_view testo);
 // Prepares the console for the run, for plain lines of text if `semplice`
 // (and wherever there is no screen to draw on); false when the program
 // cannot run on it (the reason already told on standard error).
-// ChiudiConsole shows the last update and hands the console back as it was
+// ChiudiPostazione shows the last update and hands the console back as it was
 // found.
-bool ApriConsole(bool semplice);
-void ChiudiConsole();
+bool ApriPostazione(bool semplice);
+void ChiudiPostazione();
 
 void Tono(int hertz, int millisecondi); // shows the screen, rings, and takes its time
 void Pausa(int millisecondi);           // shows the screen and waits

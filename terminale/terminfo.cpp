@@ -1,5 +1,7 @@
 #include "terminfo.h"
 
+#include "tavolozza.h"
+
 #include <term.h>
 
 #include <algorithm>
@@ -7,11 +9,6 @@
 #include <utility>
 
 namespace {
-
-// The VGA palette, by ANSI number: black, red, green, yellow (brown),
-// blue, magenta, cyan, white, then the bright ones.
-const int vga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-                     0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
 // A string capability as the entry has it; empty when it has none.
 std::string Stringa(const char *nome)
@@ -114,7 +111,7 @@ bool DiceRgb()
 // one more step of green, as near as the entry can show it.
 int ValoreRgb(const std::string &setaf, int n)
 {
-    const int rgb = vga[n];
+    const int rgb = tavolozzaVga[n];
     const std::string diretto = Formatta(setaf, rgb);
     if (diretto.find("8:2:") != std::string::npos || diretto.find("8;2;") != std::string::npos)
         return rgb;
@@ -122,7 +119,7 @@ int ValoreRgb(const std::string &setaf, int n)
 }
 
 // The terminal's sequences, as its entry formats them.
-void Sequenze(Dialetto &dialetto)
+void FormattaSequenze(Dialetto &dialetto)
 {
     dialetto.predefiniti = Formatta(Stringa("sgr0"));
     dialetto.grassetto = Formatta(Stringa("bold"));
@@ -217,7 +214,7 @@ Capacita CapacitaDi(const char *term)
     capacita.dialetto.finestraXterm = tigetflag("XT") > 0;
     capacita.dialetto.colonne = std::max(tigetnum("cols"), 0);
     capacita.dialetto.righe = std::max(tigetnum("lines"), 0);
-    Sequenze(capacita.dialetto);
+    FormattaSequenze(capacita.dialetto);
     // Every key it declares (function keys, cursor keys, editing keys...),
     // but the mouse's: "kmous" is only the start of a report. A key that
     // sends more than one byte begins with a control character: Escape,

@@ -20,11 +20,12 @@ namespace {
 // cursor's cell, or -1 where it stays; the cursor shown (1), hidden (0) or
 // as it was (-1).
 EM_JS(void, CellePagina,
-      (const void *celle, int alto, int basso, int sinistra, int destra, int riga, int colonna, int cursore), {
+      (const void *celle, int alto, int basso, int sinistra, int destra, int rigaCursore, int colonnaCursore,
+       int cursore), {
     const inizio = celle >> 1;
     const quante = Math.max(basso - alto + 1, 0) * (destra - sinistra + 1);
-    Module.pagina.celle(HEAPU16.subarray(inizio, inizio + 2 * quante), alto, basso, sinistra, destra, riga, colonna,
-                        cursore);
+    Module.pagina.celle(HEAPU16.subarray(inizio, inizio + 2 * quante), alto, basso, sinistra, destra, rigaCursore,
+                        colonnaCursore, cursore);
 });
 
 // Waits until keys are there, up to `millisecondi` (-1: no limit): 1 when
@@ -66,22 +67,22 @@ void MessaggioSullaPagina(const std::string &testo) { AvvisoPagina(testo.data(),
 // nothing to give back. It keeps the last update, the exit screen, beside
 // the copy of the view before it that the page keeps once the program is
 // done.
-Postazione TrovaConsole()
+Postazione TrovaPostazione()
 {
     Postazione postazione;
     postazione.dialetto = DialettoXterm256(); // colours (each cell's its own), UTF-8, the xterm family's keys
-    postazione.schermo = true;
+    postazione.uscitaSuTerminale = true;
     postazione.tastiera = true;
     return postazione;
 }
 
-std::vector<std::string> ArgomentiConsole(int, char **) { return {}; } // the page's come from its address
+std::vector<std::string> ArgomentiPostazione(int, char **) { return {}; } // the page's come from its address
 
 bool TestoInUtf8() { return true; }
 
-bool MisuraConsole(Canale, int &, int &) { return false; } // the page fits the screen to its window
+bool MisuraPostazione(Canale, int &, int &) { return false; } // the page fits the screen to its window
 
-bool PrendiConsole(Postazione &postazione)
+bool PrendiPostazione(Postazione &postazione)
 {
     postazione.modo = Modo::celle;
     postazione.annuncia = true;
@@ -93,13 +94,13 @@ void PrendiFlusso(Postazione &) {} // a page plays, and streams nothing
 
 void PreparaResa(Canale, std::string_view) {} // the screen is the page's: nothing to give back
 
-unsigned long RendiConsole(std::string_view) // the last update came as cells
+unsigned long RendiPostazione(std::string_view) // the last update came as cells
 {
     FinePagina();
     return 0;
 }
 
-unsigned long ScriviConsole(Canale canale, std::string_view bytes)
+unsigned long ScriviPostazione(Canale canale, std::string_view bytes)
 {
     if (bytes.empty())
         return 0;
@@ -118,9 +119,9 @@ unsigned long ScriviRiquadro(const Riquadro &riquadro)
     return 0;
 }
 
-void DimensionaConsole(int, int) {}
+void DimensionaPostazione(int, int) {}
 
-Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
+Attesa AttendiPostazione(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     Attesa attesa;
     if (!ingresso) {
@@ -134,17 +135,17 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     return attesa;
 }
 
-void AnnunciaConsole(std::string_view righe, std::string_view allerte)
+void AnnunciaPostazione(std::string_view righe, std::string_view allerte)
 {
     AnnunciaPagina(righe.data(), static_cast<int>(righe.size()), allerte.data(), static_cast<int>(allerte.size()));
 }
 
-void SuonaConsole(int hertz, int millisecondi) { SuonaTono(hertz, millisecondi); }
+void SuonaPostazione(int hertz, int millisecondi) { SuonaTono(hertz, millisecondi); }
 
-void ScartaConsole() { ScartaTastiPagina(); }
+void ScartaPostazione() { ScartaTastiPagina(); }
 
-std::string MotivoConsole(unsigned long) { return {}; }
+std::string MotivoPostazione(unsigned long) { return {}; }
 
-void EsciConsole(int stato) { emscripten_force_exit(stato); }
+void EsciPostazione(int stato) { emscripten_force_exit(stato); }
 
-void EsciInterrotta(int) { EsciConsole(130); }
+void EsciInterrotta(int) { EsciPostazione(130); }

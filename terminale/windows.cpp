@@ -31,7 +31,7 @@ namespace {
 // What a console does with virtual-terminal sequences: refuses the mode,
 // or takes it and reads them, or takes it and writes them as text (Wine's
 // console, which hands its text on to the terminal it runs in).
-enum class Sequenze { rifiutate, lette, testo };
+enum class TrattamentoSequenze { rifiutate, lette, testo };
 
 struct StatoWindows {
     HANDLE uscita = INVALID_HANDLE_VALUE;   // standard output
@@ -100,12 +100,12 @@ bool Rivendica(Fine quale)
 // for the process to end.
 std::unique_lock<std::timed_mutex> Blocca()
 {
-    std::unique_lock blocco(condivisa.sezione);
+    std::unique_lock lucchetto(condivisa.sezione);
     if (condivisa.fine == interrotta) {
-        blocco.unlock();
+        lucchetto.unlock();
         AttendiLaFine();
     }
-    return blocco;
+    return lucchetto;
 }
 
 std::wstring Utf16(std::string_view testo)
@@ -144,7 +144,7 @@ std::string ConCrLf(std::string_view testo)
 }
 
 // Text to a console; 0, or the error of the call that failed.
-DWORD ScriviTesto(HANDLE dove, std::wstring_view testo)
+DWORD ScriviUtf16(HANDLE dove, std::wstring_view testo)
 {
     while (!testo.empty()) {
         DWORD scritti = 0;
@@ -228,7 +228,7 @@ DWORD ScriviErrori(std::string_view testo)
     const HANDLE errori = GetStdHandle(STD_ERROR_HANDLE);
     DWORD modoErrori = 0;
     if (GetConsoleMode(errori, &modoErrori))
-        return ScriviTesto(errori, Utf16(testo));
+        return ScriviUtf16(errori, Utf16(testo));
     return ScriviByte(errori, ConCrLf(testo));
 }
 
@@ -239,9 +239,9 @@ DWORD Invia(std::string_view testo)
     if (testo.empty())
         return 0;
     if (w.modo == Modo::sequenze)
-        return ScriviTesto(w.proprio, Utf16(testo));
+        return ScriviUtf16(w.proprio, Utf16(testo));
     if (w.suConsole)
-        return ScriviTesto(w.uscita, Utf16(testo));
+        return ScriviUtf16(w.uscita, Utf16(testo));
     return ScriviByte(w.uscita, ConCrLf(testo));
 }
 
@@ -384,7 +384,7 @@ struct Staccata {
 DWORD WINAPI ScriviStaccata(LPVOID dati)
 {
     const Staccata *scrittura = static_cast<const Staccata *>(dati);
-    const DWORD errore = ScriviTesto(scrittura->dove, scrittura->testo);
+    const DWORD errore = ScriviUtf16(scrittura->dove, scrittura->testo);
     delete scrittura;
     return errore;
 }
@@ -461,17 +461,17 @@ BOOL WINAPI AllaFine(DWORD evento)
 // What the console does with virtual-terminal sequences, tried on a screen
 // buffer of our own that is never shown: the mode, and where the cursor is
 // after a sequence that moves nothing.
-Sequenze ProvaSequenze()
+TrattamentoSequenze ProvaSequenze()
 {
     const HANDLE prova =
         sistema::CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (prova == INVALID_HANDLE_VALUE)
-        return Sequenze::rifiutate;
-    Sequenze esito = Sequenze::rifiutate;
+        return TrattamentoSequenze::rifiutate;
+    TrattamentoSequenze esito = TrattamentoSequenze::rifiutate;
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (sistema::SetConsoleMode(prova, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
-        ScriviTesto(prova, L"\x1b[0m") == 0 && sistema::GetConsoleScreenBufferInfo(prova, &info))
-        esito = info.dwCursorPosition.X == 0 ? Sequenze::lette : Sequenze::testo;
+        ScriviUtf16(prova, L"\x1b[0m") == 0 && sistema::GetConsoleScreenBufferInfo(prova, &info))
+        esito = info.dwCursorPosition.X == 0 ? TrattamentoSequenze::lette : TrattamentoSequenze::testo;
     CloseHandle(prova);
     return esito;
 }
@@ -503,7 +503,7 @@ void Rilascia(HANDLE &buffer)
 // active before (standard output may stand for whichever buffer is active:
 // it does under Wine): for the presenter's sequences where the console reads
 // them, for cells elsewhere. Modo::righe when there is none to be had.
-Modo PrendiBuffer(Sequenze sequenze, Postazione &postazione)
+Modo PrendiBuffer(TrattamentoSequenze sequenze, Postazione &postazione)
 {
     w.attivo = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
@@ -517,17 +517,19 @@ Modo PrendiBuffer(Sequenze sequenze, Postazione &postazione)
     // No wrapping at the last column: the presenter never counts on it.
     const DWORD modoSequenze =
         ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
-    const Modo modo =
-        sequenze == Sequenze::lette && sistema::SetConsoleMode(w.proprio, modoSequenze) ? Modo::sequenze : Modo::celle;
+    const Modo modo = sequenze == TrattamentoSequenze::lette && sistema::SetConsoleMode(w.proprio, modoSequenze)
+                          ? Modo::sequenze
+                          : Modo::celle;
     // A console that writes sequences as text, with no window of its own,
     // hands its text on to a terminal (Wine's console does): there the cells
     // go on the terminal's alternate screen, in the console's own dialect,
     // so that its earlier lines come back. The sequence goes while the
     // buffer it lands in is shown.
     const HWND finestra = GetConsoleWindow();
-    w.alternato = modo == Modo::celle && sequenze == Sequenze::testo && !(finestra && IsWindowVisible(finestra));
+    w.alternato =
+        modo == Modo::celle && sequenze == TrattamentoSequenze::testo && !(finestra && IsWindowVisible(finestra));
     const Dialetto &dialetto = postazione.dialetto;
-    DWORD errore = w.alternato ? ScriviTesto(w.attivo, Utf16(dialetto.schermoAlternativo)) : 0;
+    DWORD errore = w.alternato ? ScriviUtf16(w.attivo, Utf16(dialetto.schermoAlternativo)) : 0;
     if (errore == 0 && sistema::SetConsoleActiveScreenBuffer(w.proprio)) {
         CONSOLE_SCREEN_BUFFER_INFO info;
         postazione.coloriPropri = sistema::GetConsoleScreenBufferInfo(w.proprio, &info) ? info.wAttributes : 0x07;
@@ -536,7 +538,7 @@ Modo PrendiBuffer(Sequenze sequenze, Postazione &postazione)
     // No buffer of our own to be had: plain lines, back from the alternate
     // screen if it was entered.
     if (errore == 0 && w.alternato)
-        errore = ScriviTesto(w.attivo, Utf16(dialetto.schermoNormale));
+        errore = ScriviUtf16(w.attivo, Utf16(dialetto.schermoNormale));
     postazione.erroreUscita = errore;
     Rilascia(w.attivo);
     Rilascia(w.proprio);
@@ -554,7 +556,7 @@ struct Toni {
         DWORD hertz;
         DWORD millisecondi;
     };
-    SRWLOCK blocco = SRWLOCK_INIT;
+    SRWLOCK lucchetto = SRWLOCK_INIT;
     HANDLE attesi = nullptr; // a semaphore: the tones waiting to be played
     Tono coda[4] = {};
     std::size_t primo = 0;
@@ -567,11 +569,11 @@ DWORD WINAPI Suonatore(LPVOID)
 {
     for (;;) {
         WaitForSingleObject(toni.attesi, INFINITE);
-        AcquireSRWLockExclusive(&toni.blocco);
+        AcquireSRWLockExclusive(&toni.lucchetto);
         const Toni::Tono tono = toni.coda[toni.primo];
         toni.primo = (toni.primo + 1) % std::size(toni.coda);
         --toni.quanti;
-        ReleaseSRWLockExclusive(&toni.blocco);
+        ReleaseSRWLockExclusive(&toni.lucchetto);
         sistema::Beep(tono.hertz, tono.millisecondi); // no device: no tone, the notice goes on all the same
     }
 }
@@ -630,7 +632,7 @@ std::string ArgomentoInUtf8(std::wstring_view argomento)
 
 } // namespace
 
-std::vector<std::string> ArgomentiConsole(int, char **)
+std::vector<std::string> ArgomentiPostazione(int, char **)
 {
     int numero = 0;
     wchar_t **argomenti = CommandLineToArgvW(GetCommandLineW(), &numero);
@@ -643,9 +645,9 @@ std::vector<std::string> ArgomentiConsole(int, char **)
 
 bool TestoInUtf8() { return true; }
 
-Postazione TrovaConsole()
+Postazione TrovaPostazione()
 {
-    const auto blocco = Blocca();
+    const auto lucchetto = Blocca();
     w = StatoWindows{};
     condivisa.tenuta = false;
     // A console found again after one was given back (the tests do) is no
@@ -670,9 +672,9 @@ Postazione TrovaConsole()
     condivisa.gestore = true;
     DWORD modoUscita = 0;
     w.suConsole = GetConsoleMode(w.uscita, &modoUscita) != 0;
-    postazione.schermo = w.suConsole;
+    postazione.uscitaSuTerminale = w.suConsole;
     DWORD modoErrori = 0;
-    postazione.schermoErrori = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modoErrori) != 0;
+    postazione.erroriSuTerminale = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modoErrori) != 0;
     // A console shows every glyph through WriteConsoleW; a file or a pipe
     // gets UTF-8, the bytes of a Linux program under a UTF-8 locale.
     postazione.dialetto.utf8 = true;
@@ -680,7 +682,7 @@ Postazione TrovaConsole()
     return postazione;
 }
 
-bool MisuraConsole(Canale canale, int &colonne, int &righe)
+bool MisuraPostazione(Canale canale, int &colonne, int &righe)
 {
     const HANDLE buffer = canale != Canale::uscita            ? GetStdHandle(STD_ERROR_HANDLE)
                           : w.proprio != INVALID_HANDLE_VALUE ? w.proprio
@@ -693,9 +695,9 @@ bool MisuraConsole(Canale canale, int &colonne, int &righe)
     return true;
 }
 
-bool PrendiConsole(Postazione &postazione)
+bool PrendiPostazione(Postazione &postazione)
 {
-    const auto blocco = Blocca();
+    const auto lucchetto = Blocca();
     postazione.modo = PrendiBuffer(ProvaSequenze(), postazione);
     if (postazione.modo == Modo::righe)
         return false;
@@ -726,34 +728,34 @@ bool PrendiConsole(Postazione &postazione)
     return true;
 }
 
-unsigned long RendiConsole(std::string_view ultimo)
+unsigned long RendiPostazione(std::string_view ultimo)
 {
     // The program's own end: a Ctrl-C from now on is ignored, or, if its
     // end came first, ends the program.
     if (!Rivendica(normale) && condivisa.fine == interrotta)
         AttendiLaFine();
-    const auto blocco = Blocca();
-    const DWORD errore = Resa(ultimo, ScriviTesto);
+    const auto lucchetto = Blocca();
+    const DWORD errore = Resa(ultimo, ScriviUtf16);
     Rilascia(w.proprio);
     Rilascia(w.attivo);
     return errore;
 }
 
-unsigned long ScriviConsole(Canale canale, std::string_view bytes)
+unsigned long ScriviPostazione(Canale canale, std::string_view bytes)
 {
     if (canale != Canale::uscita)
         return ScriviErrori(bytes);
-    const auto blocco = Blocca();
+    const auto lucchetto = Blocca();
     return Invia(bytes);
 }
 
 unsigned long ScriviRiquadro(const Riquadro &riquadro)
 {
-    const auto blocco = Blocca();
+    const auto lucchetto = Blocca();
     return InviaCelle(riquadro);
 }
 
-void DimensionaConsole(int colonne, int righe)
+void DimensionaPostazione(int colonne, int righe)
 {
     if (w.proprio == INVALID_HANDLE_VALUE)
         return;
@@ -786,12 +788,12 @@ void PrendiFlusso(Postazione &postazione)
 void PreparaResa(Canale canale, std::string_view resa)
 {
     // Under the lock, as the console handler reads and clears it.
-    const auto blocco = Blocca();
+    const auto lucchetto = Blocca();
     w.resa = resa;
     w.canaleResa = canale;
 }
 
-Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
+Attesa AttendiPostazione(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     Attesa attesa;
     if (ingresso && !w.tastiera)
@@ -826,21 +828,21 @@ Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
     return attesa;
 }
 
-void AnnunciaConsole(std::string_view, std::string_view) {} // a console's screen reader reads the console
+void AnnunciaPostazione(std::string_view, std::string_view) {} // a console's screen reader reads the console
 
-void SuonaConsole(int hertz, int millisecondi)
+void SuonaPostazione(int hertz, int millisecondi)
 {
-    AcquireSRWLockExclusive(&toni.blocco);
+    AcquireSRWLockExclusive(&toni.lucchetto);
     if (AvviaSuonatore() && toni.quanti < std::size(toni.coda)) {
         toni.coda[(toni.primo + toni.quanti) % std::size(toni.coda)] = {static_cast<DWORD>(hertz),
                                                                         static_cast<DWORD>(millisecondi)};
         ++toni.quanti;
         ReleaseSemaphore(toni.attesi, 1, nullptr);
     }
-    ReleaseSRWLockExclusive(&toni.blocco);
+    ReleaseSRWLockExclusive(&toni.lucchetto);
 }
 
-void ScartaConsole()
+void ScartaPostazione()
 {
     if (!w.tastiera)
         return;
@@ -854,11 +856,11 @@ void ScartaConsole()
     }
 }
 
-std::string MotivoConsole(unsigned long errore) { return Utf8(Motivo(static_cast<DWORD>(errore))); }
+std::string MotivoPostazione(unsigned long errore) { return Utf8(Motivo(static_cast<DWORD>(errore))); }
 
 void EsciInterrotta(int) { sistema::ExitProcess(STATUS_CONTROL_C_EXIT); }
 
-void EsciConsole(int stato)
+void EsciPostazione(int stato)
 {
     if (!Rivendica(normale) && condivisa.fine == interrotta)
         AttendiLaFine(); // Ctrl-C's end came first: its status

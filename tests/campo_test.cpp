@@ -14,7 +14,7 @@ struct CasoRighe {
     std::vector<std::string> dichiarate = {}; // the terminal's own key sequences
 };
 
-void PrintTo(const CasoRighe &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoRighe &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class LineEditor : public Prova, public ::testing::WithParamInterface<CasoRighe> {};
 
@@ -24,9 +24,9 @@ TEST_P(LineEditor, GivesTheLinesTyped)
     memoria::battute.assign(GetParam().battute.begin(), GetParam().battute.end());
     memoria::dichiarati = GetParam().dichiarate;
     std::vector<std::string> righe;
-    std::string riga;
-    while (RigaDalCampo(riga))
-        righe.push_back(riga);
+    std::string linea;
+    while (RigaDalCampo(linea))
+        righe.push_back(linea);
     EXPECT_EQ(righe, GetParam().righe);
 }
 
@@ -130,10 +130,10 @@ struct CasoSequenze {
     const char *nome;
     std::vector<std::string> dichiarate; // the terminal's own key sequences
     std::string tasti;
-    std::string riga; // what the line holds after them
+    std::string linea; // what the line holds after them
 };
 
-void PrintTo(const CasoSequenze &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoSequenze &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class KeySequence : public ::testing::TestWithParam<CasoSequenze> {};
 
@@ -141,8 +141,8 @@ TEST_P(KeySequence, TypesNothing)
 {
     Campo campo;
     for (char byte : GetParam().tasti)
-        EXPECT_EQ(Tasto(campo, static_cast<unsigned char>(byte), GetParam().dichiarate), Esito::Continua);
-    EXPECT_EQ(campo.testo, GetParam().riga);
+        EXPECT_EQ(Tasto(campo, static_cast<unsigned char>(byte), GetParam().dichiarate), EsitoTasto::Continua);
+    EXPECT_EQ(campo.testo, GetParam().linea);
     EXPECT_TRUE(campo.sequenza.empty()) << "a sequence left open";
 }
 
@@ -229,8 +229,8 @@ TEST_F(Prova, FieldShowsTheLastSixCharactersAndNothingElse)
     memoria::battute = {"12345678901234567890"};
     std::vector<std::string> campo;
     memoria::allAggiornamento = [&] { campo.push_back(memoria::Testo(23, 72, 6)); };
-    std::string riga;
-    EXPECT_FALSE(RigaDalCampo(riga));
+    std::string linea;
+    EXPECT_FALSE(RigaDalCampo(linea));
     ASSERT_EQ(campo.size(), 2u);
     EXPECT_EQ(campo[0], "      ");
     EXPECT_EQ(campo[1], "567890");
@@ -260,8 +260,8 @@ TEST_F(Prova, CursorFollowsTheTextInTheField)
     memoria::battute = {"1", " ", "\x7f"};
     std::vector<int> colonne;
     memoria::allAggiornamento = [&] { colonne.push_back(memoria::colonnaCursore); };
-    std::string riga;
-    RigaDalCampo(riga);
+    std::string linea;
+    RigaDalCampo(linea);
     EXPECT_EQ(colonne, (std::vector<int>{72, 73, 74, 73}));
 }
 
@@ -286,9 +286,9 @@ TEST_F(Prova, CtrlLAsksForTheWholeScreenAndTypesNothing)
     memoria::tastiera = true;
     memoria::battute = {"1\x0c"
                         "2\r"};
-    std::string riga;
-    ASSERT_TRUE(RigaDalCampo(riga));
-    EXPECT_EQ(riga, "12");
+    std::string linea;
+    ASSERT_TRUE(RigaDalCampo(linea));
+    EXPECT_EQ(linea, "12");
     EXPECT_EQ(memoria::ridisegni, 1);
 }
 

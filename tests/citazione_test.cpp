@@ -13,7 +13,7 @@ struct CasoCitazione {
     std::string ottoBit; // for a terminal of 8-bit characters
 };
 
-void PrintTo(const CasoCitazione &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoCitazione &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class Quoting : public ::testing::TestWithParam<CasoCitazione> {};
 

@@ -96,10 +96,10 @@ Figlio Lancia(std::wstring comando, const std::wstring &prova, HANDLE ingresso, 
         TerminateProcess(processo.hProcess, STILL_ACTIVE);
     else
         GetExitCodeProcess(processo.hProcess, &figlio.stato);
-    char blocco[512];
+    char porzione[512];
     DWORD letti = 0;
-    while (ReadFile(letturaErrori, blocco, sizeof blocco, &letti, nullptr) && letti > 0)
-        figlio.errori.append(blocco, letti);
+    while (ReadFile(letturaErrori, porzione, sizeof porzione, &letti, nullptr) && letti > 0)
+        figlio.errori.append(porzione, letti);
     CloseHandle(letturaErrori);
     CloseHandle(processo.hProcess);
     CloseHandle(processo.hThread);
@@ -140,7 +140,7 @@ protected:
 
     void TearDown() override
     {
-        ConsoleSequenze(std::nullopt);
+        ImponiSequenze(std::nullopt);
         GuastaChiamata(Chiamata::nessuna);
         BloccaToni(false);
         AzzeraIngresso();
@@ -304,8 +304,8 @@ std::wstring Segna(HANDLE uscita)
 TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
 {
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     Chiamate();
     Aggiorna();
     EXPECT_EQ(Chiamate(), 2u) << "the cells, the cursor placed";
@@ -330,7 +330,7 @@ TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
     EXPECT_EQ(Chiamate(), 3u) << "the cell, the cursor moved and shown";
     EXPECT_TRUE(MostraIlModello(true));
 
-    ChiudiConsole();
+    ChiudiPostazione();
     ControllaRestituzione(segno);
 }
 
@@ -339,8 +339,8 @@ TEST_F(WindowsConsole, CellsOneWriteAnUpdateInABufferOfItsOwnGivenBack)
 TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
 {
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     Aggiorna();
     char letti[16];
 
@@ -364,7 +364,7 @@ TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
     Tasto(L'\x04');
     EXPECT_EQ(LeggiIngresso(letti, sizeof letti, 5000), 0) << "Ctrl-D ends the input";
     Misure(colonneSchermo, righeSchermo);
-    ChiudiConsole();
+    ChiudiPostazione();
     ControllaRestituzione(segno);
 }
 
@@ -374,8 +374,8 @@ TEST_F(WindowsConsole, ASizeEventRepaintsOrTellsTheSize)
 TEST_F(WindowsConsole, SequencesOneWriteAnUpdateInABufferOfItsOwn)
 {
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::lette);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::lette);
+    ASSERT_TRUE(ApriPostazione(false));
     const HANDLE attivo = Apri(L"CONOUT$");
     DWORD modo = 0;
     GetConsoleMode(attivo, &modo);
@@ -400,9 +400,9 @@ TEST_F(WindowsConsole, SequencesOneWriteAnUpdateInABufferOfItsOwn)
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_EQ(UltimoTesto(), L"\x1b[?25l") << "the cursor hidden, and no bell: the tone is Beep's";
 
-    Colore(colUscita);
+    Colore(colCongedo);
     PulisciSchermo();
-    ChiudiConsole();
+    ChiudiPostazione();
     EXPECT_EQ(Chiamate(), 1u) << "the last update and the console given back, in one write";
     const std::wstring resa = L"\x1b[0m\x1b[?25h\x1b[?1049l";
     EXPECT_EQ(UltimoTesto().substr(UltimoTesto().size() - resa.size()), resa);
@@ -415,8 +415,8 @@ TEST_F(WindowsConsole, SequencesOneWriteAnUpdateInABufferOfItsOwn)
 TEST_F(WindowsConsole, NoColorGivesTheConsolesOwnColoursAndReverseVideo)
 {
     _putenv("NO_COLOR=1");
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     Aggiorna();
     const HANDLE attivo = Apri(L"CONOUT$");
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -436,10 +436,10 @@ TEST_F(WindowsConsole, NoColorGivesTheConsolesOwnColoursAndReverseVideo)
         }
     }
     EXPECT_GT(invertite, 0) << "the banner, the caption rows";
-    ChiudiConsole();
+    ChiudiPostazione();
 
-    ConsoleSequenze(Sequenze::lette);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::lette);
+    ASSERT_TRUE(ApriPostazione(false));
     Aggiorna();
     const std::wstring bytes = UltimoTesto();
     int inversi = 0;
@@ -453,7 +453,7 @@ TEST_F(WindowsConsole, NoColorGivesTheConsolesOwnColoursAndReverseVideo)
         inversi += sgr == L"\x1b[0;7m";
     }
     EXPECT_GT(inversi, 0);
-    ChiudiConsole();
+    ChiudiPostazione();
     _putenv("NO_COLOR=");
 }
 
@@ -462,8 +462,8 @@ TEST_F(WindowsConsole, NoColorGivesTheConsolesOwnColoursAndReverseVideo)
 // input after it, nor the screen.
 TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
 {
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     Aggiorna();
     BloccaToni(true);
     // Held by the tone, the notice would never end: the guard lets the tone
@@ -494,7 +494,7 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
     char letti[16];
     ASSERT_EQ(LeggiIngresso(letti, sizeof letti, 5000), 1);
     EXPECT_EQ(letti[0], '5');
-    ChiudiConsole();
+    ChiudiPostazione();
 }
 
 // A console that writes sequences as text hands them on to its terminal
@@ -502,14 +502,14 @@ TEST_F(WindowsConsole, ATonThatNeverEndsHoldsNeitherTheNoticeNorTheKeys)
 TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
 {
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::testo);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::testo);
+    ASSERT_TRUE(ApriPostazione(false));
     EXPECT_EQ(Chiamate(), 2u) << "the try of the mode, the terminal's alternate screen";
     EXPECT_EQ(UltimoTesto(), L"\x1b[?1049h");
     Aggiorna();
     EXPECT_EQ(Chiamate(), 2u);
     EXPECT_TRUE(MostraIlModello(true));
-    ChiudiConsole();
+    ChiudiPostazione();
     EXPECT_EQ(Chiamate(), 1u);
     EXPECT_EQ(UltimoTesto(), L"\x1b[0m\x1b[?25h\x1b[?1049l");
     ControllaRestituzione(segno);
@@ -517,7 +517,7 @@ TEST_F(WindowsConsole, CellsOnTheAlternateScreenOfATerminalBehind)
 
 TEST_F(WindowsConsole, PlainLinesOneWriteAnUpdate)
 {
-    ASSERT_TRUE(ApriConsole(true));
+    ASSERT_TRUE(ApriPostazione(true));
     Chiamate();
     Aggiorna();
     EXPECT_EQ(Chiamate(), 1u);
@@ -526,7 +526,7 @@ TEST_F(WindowsConsole, PlainLinesOneWriteAnUpdate)
     EXPECT_NE(righe.find(L"(speriamo che cos\u00EC l'ITALIA"), std::wstring::npos) << "UTF-16 shows every glyph";
     EXPECT_EQ(righe.find(L"\x1b"), std::wstring::npos);
     EXPECT_EQ(righe.find(L"\u2502"), std::wstring::npos) << "no frame";
-    ChiudiConsole();
+    ChiudiPostazione();
     ControllaRestituzione(L"");
 }
 
@@ -538,8 +538,8 @@ TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
 {
     Misure(80, 25); // a console's usual window
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     const HANDLE attivo = Apri(L"CONOUT$");
     CONSOLE_SCREEN_BUFFER_INFO info;
     ASSERT_TRUE(GetConsoleScreenBufferInfo(attivo, &info));
@@ -581,7 +581,7 @@ TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
     EXPECT_EQ(letti[0], '7');
     EXPECT_TRUE(MostraIlModello(true));
 
-    ChiudiConsole();
+    ChiudiPostazione();
     ControllaRestituzione(segno);
     ASSERT_TRUE(GetConsoleScreenBufferInfo(uscita, &info));
     EXPECT_EQ(info.srWindow.Bottom - info.srWindow.Top + 1, 25) << "the player's window as it was";
@@ -591,10 +591,10 @@ TEST_F(WindowsConsole, CellsBufferFitsTheScreenAndTheWindowIsWatched)
 // alternate screen is entered) repaints nothing: one first screen.
 TEST_F(WindowsConsole, ASizeEventWithNoNewSizeRepaintsNothing)
 {
-    for (const Sequenze sequenze : {Sequenze::lette, Sequenze::rifiutate}) {
-        SCOPED_TRACE(sequenze == Sequenze::lette ? "sequences" : "cells");
-        ConsoleSequenze(sequenze);
-        ASSERT_TRUE(ApriConsole(false));
+    for (const TrattamentoSequenze sequenze : {TrattamentoSequenze::lette, TrattamentoSequenze::rifiutate}) {
+        SCOPED_TRACE(sequenze == TrattamentoSequenze::lette ? "sequences" : "cells");
+        ImponiSequenze(sequenze);
+        ASSERT_TRUE(ApriPostazione(false));
         Aggiorna();
         Chiamate();
         const HANDLE attivo = Apri(L"CONOUT$");
@@ -610,7 +610,7 @@ TEST_F(WindowsConsole, ASizeEventWithNoNewSizeRepaintsNothing)
         ASSERT_EQ(LeggiIngresso(letti, sizeof letti, 5000), 1);
         EXPECT_EQ(letti[0], '5');
         EXPECT_EQ(Chiamate(), 0u) << "repainted";
-        ChiudiConsole();
+        ChiudiPostazione();
         ControllaRestituzione(L"");
     }
 }
@@ -620,9 +620,9 @@ TEST_F(WindowsConsole, ASizeEventWithNoNewSizeRepaintsNothing)
 TEST_F(WindowsConsole, WithoutAScreenBufferPlainLinesReadLineByLine)
 {
     const std::wstring segno = Segna(uscita);
-    ConsoleSequenze(Sequenze::rifiutate);
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
     GuastaChiamata(Chiamata::bufferProprio);
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     EXPECT_FALSE(TastieraTerminale());
     Tasto(L'0', '0');
     Tasto(L'\r', VK_RETURN);
@@ -633,7 +633,7 @@ TEST_F(WindowsConsole, WithoutAScreenBufferPlainLinesReadLineByLine)
     const std::size_t prompt = righe.find(L"Scegli:");
     EXPECT_NE(prompt, std::wstring::npos);
     EXPECT_EQ(righe.find(L"Scegli:", prompt + 1), std::wstring::npos) << "the prompt twice";
-    ChiudiConsole();
+    ChiudiPostazione();
     ControllaRestituzione(segno);
 }
 
@@ -655,7 +655,7 @@ TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
     const struct {
         const char *nome;
         std::vector<Premuto> tasti;
-        const char *riga;
+        const char *linea;
     } casi[] = {
         {"Alt-1", {alt1}, ""},
         {"Escape, 1", {esc, uno}, "1"},
@@ -663,18 +663,18 @@ TEST_F(WindowsConsole, EscapeAndAltWithAKeyTypeNothing)
         {"AltGr", {{L'@', 0xDE, RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED, true}}, "@"},
         {"Alt 0233 on the numeric pad", {{L'\u00E9', VK_MENU, 0, false}}, "\xC3\xA9"},
     };
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         for (const Premuto &tasto : caso.tasti)
             Tasto(tasto.carattere, tasto.virtuale, tasto.stato, tasto.giu);
         Tasto(L'\r', VK_RETURN);
-        std::string riga;
-        ASSERT_TRUE(RigaDalCampo(riga));
-        EXPECT_EQ(riga, caso.riga);
+        std::string linea;
+        ASSERT_TRUE(RigaDalCampo(linea));
+        EXPECT_EQ(linea, caso.linea);
     }
-    ChiudiConsole();
+    ChiudiPostazione();
 }
 
 // A key held down comes as one event with its count of repeats: typed that
@@ -684,19 +684,19 @@ TEST_F(WindowsConsole, AKeyTypesAsOftenAsItsRepeatCountSaysAndAtLeastOnce)
 {
     const struct {
         WORD ripetizioni;
-        const char *riga;
+        const char *linea;
     } casi[] = {{1, "7"}, {3, "777"}, {0, "7"}};
-    ConsoleSequenze(Sequenze::rifiutate);
-    ASSERT_TRUE(ApriConsole(false));
+    ImponiSequenze(TrattamentoSequenze::rifiutate);
+    ASSERT_TRUE(ApriPostazione(false));
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.ripetizioni);
         Tasto(L'7', '7', 0, true, caso.ripetizioni);
         Tasto(L'\r', VK_RETURN);
-        std::string riga;
-        ASSERT_TRUE(RigaDalCampo(riga));
-        EXPECT_EQ(riga, caso.riga);
+        std::string linea;
+        ASSERT_TRUE(RigaDalCampo(linea));
+        EXPECT_EQ(linea, caso.linea);
     }
-    ChiudiConsole();
+    ChiudiPostazione();
 }
 
 // The children's orders, in TORNEO_PROVA.
@@ -716,14 +716,14 @@ TEST_F(WindowsConsole, TheConsoleHandlerGivesBackAndEndsWithTheStatusOfCtrlC)
     const struct {
         const char *nome;
         DWORD evento;
-        Sequenze sequenze;
+        TrattamentoSequenze sequenze;
         bool selezione;
     } casi[] = {
-        {"Ctrl-Break", CTRL_BREAK_EVENT, Sequenze::rifiutate, false},
-        {"closing the window", CTRL_CLOSE_EVENT, Sequenze::rifiutate, false},
-        {"closing the window in a selection, sequences", CTRL_CLOSE_EVENT, Sequenze::lette, true},
-        {"Ctrl-Break in a selection, sequences", CTRL_BREAK_EVENT, Sequenze::lette, true},
-        {"closing the window in a selection, cells on a terminal", CTRL_CLOSE_EVENT, Sequenze::testo, true},
+        {"Ctrl-Break", CTRL_BREAK_EVENT, TrattamentoSequenze::rifiutate, false},
+        {"closing the window", CTRL_CLOSE_EVENT, TrattamentoSequenze::rifiutate, false},
+        {"closing the window in a selection, sequences", CTRL_CLOSE_EVENT, TrattamentoSequenze::lette, true},
+        {"Ctrl-Break in a selection, sequences", CTRL_BREAK_EVENT, TrattamentoSequenze::lette, true},
+        {"closing the window in a selection, cells on a terminal", CTRL_CLOSE_EVENT, TrattamentoSequenze::testo, true},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -795,10 +795,10 @@ TEST_F(WindowsConsole, TheHandlerRightAfterTheConsoleIsTakenGivesItAllBack)
     const struct {
         const char *nome;
         DWORD evento;
-        Sequenze sequenze;
+        TrattamentoSequenze sequenze;
     } casi[] = {
-        {"Ctrl-C, sequences", CTRL_C_EVENT, Sequenze::lette},
-        {"closing the window, cells on a terminal", CTRL_CLOSE_EVENT, Sequenze::testo},
+        {"Ctrl-C, sequences", CTRL_C_EVENT, TrattamentoSequenze::lette},
+        {"closing the window, cells on a terminal", CTRL_CLOSE_EVENT, TrattamentoSequenze::testo},
     };
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -821,16 +821,16 @@ TEST_F(WindowsConsole, AFailedCallToTakeOrGiveBackEndsWithTheReason)
     const struct {
         const char *nome;
         Chiamata chiamata;
-        Sequenze sequenze;
+        TrattamentoSequenze sequenze;
     } casi[] = {
-        {"the console handler", Chiamata::gestore, Sequenze::rifiutate},
-        {"the cursor of our buffer", Chiamata::cursore, Sequenze::rifiutate},
-        {"the input mode set", Chiamata::modoIngresso, Sequenze::rifiutate},
-        {"the active buffer given back, cells", Chiamata::resaBuffer, Sequenze::rifiutate},
-        {"the active buffer given back, sequences", Chiamata::resaBuffer, Sequenze::lette},
-        {"the input mode given back", Chiamata::resaIngresso, Sequenze::rifiutate},
+        {"the console handler", Chiamata::gestore, TrattamentoSequenze::rifiutate},
+        {"the cursor of our buffer", Chiamata::cursore, TrattamentoSequenze::rifiutate},
+        {"the input mode set", Chiamata::modoIngresso, TrattamentoSequenze::rifiutate},
+        {"the active buffer given back, cells", Chiamata::resaBuffer, TrattamentoSequenze::rifiutate},
+        {"the active buffer given back, sequences", Chiamata::resaBuffer, TrattamentoSequenze::lette},
+        {"the input mode given back", Chiamata::resaIngresso, TrattamentoSequenze::rifiutate},
     };
-    const std::string motivo = "torneo: errore di scrittura: " + MotivoConsole(ERROR_GEN_FAILURE) + "\r\n";
+    const std::string motivo = "torneo: errore di scrittura: " + MotivoPostazione(ERROR_GEN_FAILURE) + "\r\n";
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.nome);
         const Figlio figlio = Lancia(QuestoProgramma(),
@@ -878,7 +878,7 @@ TEST_F(WindowsConsole, TheProgramsMessagesInUtf8AndTheSystemsWords)
     const Figlio aiuto = Lancia(comando + L" --help", L"", ingresso, soloLettura);
     CloseHandle(soloLettura);
     EXPECT_EQ(aiuto.stato, 1u);
-    EXPECT_EQ(aiuto.errori, "torneo: errore di scrittura: " + MotivoConsole(ERROR_ACCESS_DENIED) + "\r\n");
+    EXPECT_EQ(aiuto.errori, "torneo: errore di scrittura: " + MotivoPostazione(ERROR_ACCESS_DENIED) + "\r\n");
 }
 
 // The orders of a read cut by Ctrl-C and its handler, played by the read.
@@ -892,7 +892,7 @@ bool LetturaInterrotta(char *, unsigned long, unsigned long &letti)
     if (ordine == Ordine::gestorePrima || ordine == Ordine::letturaPrima || ordine == Ordine::gestoreSenzaSegno)
         std::thread([] { GestoreConsole()(CTRL_C_EVENT); }).detach();
     if (ordine == Ordine::gestorePrima || ordine == Ordine::gestoreSenzaSegno)
-        WaitForSingleObject(UscitaRaggiunta(), INFINITE);
+        WaitForSingleObject(ExitProcessRaggiunto(), INFINITE);
     const bool ctrlC = ordine != Ordine::fineIngresso && ordine != Ordine::gestoreSenzaSegno;
     SetLastError(ctrlC ? ERROR_OPERATION_ABORTED : 0);
     return true;
@@ -928,8 +928,8 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
     DichiaraAspetto(AspettoSchermo());
     AzzeraGriglia();
     if (quale == "fine") {
-        ConsoleSequenze(static_cast<Sequenze>(secondo));
-        ASSERT_TRUE(ApriConsole(false));
+        ImponiSequenze(static_cast<TrattamentoSequenze>(secondo));
+        ASSERT_TRUE(ApriPostazione(false));
         Avvio(2026);
         gotoRC(23, 72);
         Aggiorna();
@@ -958,11 +958,11 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
     }
     if (quale == "resa") {
         static const DWORD evento = static_cast<DWORD>(primo);
-        ConsoleSequenze(Sequenze::lette);
-        ASSERT_TRUE(ApriConsole(false));
+        ImponiSequenze(TrattamentoSequenze::lette);
+        ASSERT_TRUE(ApriPostazione(false));
         Avvio(2026);
         Aggiorna();
-        Uscita();
+        Congedo();
         TrattieniScritture([] {
             TrattieniScritture(nullptr);
             static const HANDLE tornato = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -972,17 +972,17 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
             }).detach();
             WaitForSingleObject(tornato, 1000);
         });
-        ChiudiConsole();
+        ChiudiPostazione();
         ExitProcess(0);
     }
     if (quale == "presa") {
         static const DWORD evento = static_cast<DWORD>(primo);
-        ConsoleSequenze(static_cast<Sequenze>(secondo));
-        TrattieniUscita(true);
-        Postazione postazione = TrovaConsole();
-        ASSERT_TRUE(PrendiConsole(postazione));
+        ImponiSequenze(static_cast<TrattamentoSequenze>(secondo));
+        TrattieniExitProcess(true);
+        Postazione postazione = TrovaPostazione();
+        ASSERT_TRUE(PrendiPostazione(postazione));
         std::thread([] { GestoreConsole()(evento); }).detach();
-        WaitForSingleObject(UscitaRaggiunta(), INFINITE);
+        WaitForSingleObject(ExitProcessRaggiunto(), INFINITE);
         const std::wstring testo = UltimoTesto();
         const std::string scritto(testo.begin(), testo.end()); // ASCII
         DWORD scritti = 0;
@@ -993,19 +993,19 @@ TEST(WindowsConsoleChild, RunsAsTheProgram)
     if (quale == "ctrlc") {
         ordine = static_cast<Ordine>(primo);
         LetturaConsole(LetturaInterrotta);
-        TrattieniUscita(true);
-        ASSERT_TRUE(ApriConsole(true));
+        TrattieniExitProcess(true);
+        ASSERT_TRUE(ApriPostazione(true));
     } else {
         GuastaChiamata(static_cast<Chiamata>(primo));
-        ConsoleSequenze(static_cast<Sequenze>(secondo));
-        ASSERT_TRUE(ApriConsole(false));
+        ImponiSequenze(static_cast<TrattamentoSequenze>(secondo));
+        ASSERT_TRUE(ApriPostazione(false));
     }
     Avvio(2026);
     if (quale == "ctrlc")
         Menu(Ingresso());
     else
         Aggiorna();
-    Uscita();
-    ChiudiConsole();
+    Congedo();
+    ChiudiPostazione();
     ExitProcess(0);
 }

@@ -139,7 +139,7 @@ struct Rifiuto {
     const char *avviso;
 };
 
-void PrintTo(const Rifiuto &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const Rifiuto &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class Refusal : public Knockout, public ::testing::WithParamInterface<Rifiuto> {};
 

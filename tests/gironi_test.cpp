@@ -55,7 +55,7 @@ struct CasoClassifica {
     std::vector<std::pair<int, int>> attesa; // team and points, rows 1 to 4
 };
 
-void PrintTo(const CasoClassifica &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoClassifica &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class Ranking : public Prova, public ::testing::WithParamInterface<CasoClassifica> {};
 

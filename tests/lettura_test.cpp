@@ -45,7 +45,7 @@ protected:
     std::string Righe()
     {
         std::string righe;
-        PresentaRighe(griglia, stampate, true, aspetto, righe);
+        RigheSemplici(griglia, stampate, true, aspetto, righe);
         return righe;
     }
     std::string Dette(std::string &allerte)
@@ -134,11 +134,11 @@ TEST_F(ViewsAsText, SemifinalsReadMatchByMatch)
         unsigned long annunciate[righeSchermo] = {};
         std::string righe;
         std::string allerte;
-        PresentaRighe(griglia, stampate, true, AspettoSchermo(), righe);
+        RigheSemplici(griglia, stampate, true, AspettoSchermo(), righe);
         AnnunciaRighe(griglia, annunciate, AspettoSchermo(), righe, allerte);
         Semifinali();
         righe.clear();
-        PresentaRighe(griglia, stampate, true, AspettoSchermo(), righe);
+        RigheSemplici(griglia, stampate, true, AspettoSchermo(), righe);
         std::string dette;
         AnnunciaRighe(griglia, annunciate, AspettoSchermo(), dette, allerte);
         ASSERT_TRUE(dette.starts_with(righe)) << dette;
@@ -150,11 +150,11 @@ TEST_F(ViewsAsText, SemifinalsReadMatchByMatch)
             ASSERT_GE(linee.size(), 7u) << testo;
             EXPECT_EQ(SenzaSpazi(linee[0]), "SEMIFINALI");
             // Each line holds one thing: a heading, or a team with its goals.
-            const auto squadra = [](int posto) {
+            const auto conGol = [](int posto) {
                 return ::squadra[semifi[posto][1]] + "[" + std::to_string(semifi[posto][2]) + "]";
             };
-            const std::string attese[] = {"1^ girone A contro 2^ girone B", squadra(1), squadra(4),
-                                          "1^ girone B contro 2^ girone A", squadra(2), squadra(3)};
+            const std::string attese[] = {"1^ girone A contro 2^ girone B", conGol(1), conGol(4),
+                                          "1^ girone B contro 2^ girone A", conGol(2), conGol(3)};
             for (std::size_t n = 0; n < 6; ++n)
                 EXPECT_EQ(SenzaSpazi(linee[n + 1]), SenzaSpazi(attese[n])) << testo;
         }

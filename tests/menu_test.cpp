@@ -12,7 +12,7 @@ struct CasoMenu {
     int allerte; // refusals shown
 };
 
-void PrintTo(const CasoMenu &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoMenu &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class MenuLoop : public Prova, public ::testing::WithParamInterface<CasoMenu> {};
 

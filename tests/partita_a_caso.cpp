@@ -1,7 +1,7 @@
 #include "tests/partita_a_caso.h"
 
 #include "menu.h"
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 #include "tournament/stato.h"
 
 #include <string>

@@ -61,7 +61,7 @@ TEST_F(Presentation, EveryUpdateOfRandomGamesShowsTheModel)
         };
         memoria::alSuono = [&] { Aggiorna(false); };
         Menu(Ingresso());
-        Uscita();
+        Congedo();
         Aggiorna(false);
     }
 }
@@ -109,7 +109,7 @@ TEST_F(Presentation, AGameTakesNoMoreBytesThanMeasured)
     };
     memoria::allAggiornamento = [&] { misura(true); };
     Menu(Ingresso());
-    Uscita();
+    Congedo();
     misura(false);
     const std::vector<std::size_t> misurate = {2354, 832, 387, 202, 21};
     ASSERT_EQ(misure.size(), misurate.size());

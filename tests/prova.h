@@ -6,7 +6,7 @@
 #include "menu.h"
 #include "tests/gol_scriptati.h"
 #include "tests/schermata_attesa.h"
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 #include "tournament/stato.h"
 
 #include <gtest/gtest.h>

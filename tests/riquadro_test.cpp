@@ -36,8 +36,8 @@ struct Finestra {
                 A(r, c) =
                     riquadro.celle[static_cast<std::size_t>((r - riquadro.alto) * larghezza + c - riquadro.sinistra)];
         if (riquadro.spostaCursore) {
-            riga = riquadro.rigaCursore;
-            colonna = riquadro.colonnaCursore;
+            rigaCursore = riquadro.rigaCursore;
+            colonnaCursore = riquadro.colonnaCursore;
         }
         if (riquadro.cursoreVisibile >= 0)
             cursoreVisibile = riquadro.cursoreVisibile == 1;
@@ -45,8 +45,8 @@ struct Finestra {
 
     int colonne, righe;
     std::vector<CellaConsole> celle;
-    int riga = -1;
-    int colonna = -1;
+    int rigaCursore = -1;
+    int colonnaCursore = -1;
     bool cursoreVisibile = true;
 };
 
@@ -75,11 +75,12 @@ char16_t Carattere(char byte)
         }
     if (finestra.cursoreVisibile != cursore)
         return ::testing::AssertionFailure() << "the cursor is " << (cursore ? "hidden" : "shown");
-    const int riga = std::clamp(voluta.rigaCursore, 0, righeSchermo - 1);
-    const int colonna = std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1);
-    if (cursore && (finestra.riga != riga || finestra.colonna != colonna))
-        return ::testing::AssertionFailure() << "the cursor at " << finestra.riga << ", " << finestra.colonna
-                                             << ", expected " << riga << ", " << colonna;
+    const int rigaCursore = std::clamp(voluta.rigaCursore, 0, righeSchermo - 1);
+    const int colonnaCursore = std::clamp(voluta.colonnaCursore, 0, colonneSchermo - 1);
+    if (cursore && (finestra.rigaCursore != rigaCursore || finestra.colonnaCursore != colonnaCursore))
+        return ::testing::AssertionFailure()
+               << "the cursor at " << finestra.rigaCursore << ", " << finestra.colonnaCursore << ", expected "
+               << rigaCursore << ", " << colonnaCursore;
     return ::testing::AssertionSuccess();
 }
 
@@ -143,7 +144,7 @@ TEST_F(ConsoleCells, EveryUpdateOfRandomGamesShowsTheModel)
         };
         memoria::alSuono = [&] { Aggiorna(false); };
         Menu(Ingresso());
-        Uscita();
+        Congedo();
         Aggiorna(false);
     }
 }
@@ -184,18 +185,18 @@ TEST_F(ConsoleCells, AClearHandsTheWholeWindowInItsColours)
 {
     finestra = Finestra(120, 40);
     Aggiorna(true);
-    Colore(colUscita);
+    Colore(colCongedo);
     PulisciSchermo();
     Aggiorna(false);
     EXPECT_EQ(riquadro.celle.size(), 120u * 40u);
-    EXPECT_EQ(finestra.A(39, 119), (CellaConsole{u' ', colUscita}));
+    EXPECT_EQ(finestra.A(39, 119), (CellaConsole{u' ', colCongedo}));
 }
 
 TEST(TooSmallLine, FitsTheWindowItIsShownIn)
 {
     const struct {
         int colonne, righe;
-        const char *riga;
+        const char *linea;
     } casi[] = {
         {80, 24, "torneo: serve un terminale di almeno 80x27 (ora 80x24); Ctrl-C per uscire"},
         {73, 20, "torneo: serve un terminale di almeno 80x27 (ora 73x20); Ctrl-C per uscire"},
@@ -211,7 +212,7 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
     const Aspetto aspetto = AspettoSchermo();
     for (const auto &caso : casi) {
         SCOPED_TRACE(std::to_string(caso.colonne) + "x" + std::to_string(caso.righe));
-        EXPECT_EQ(RigaTroppoPiccolo(aspetto, caso.colonne, caso.righe), caso.riga);
+        EXPECT_EQ(RigaTroppoPiccolo(aspetto, caso.colonne, caso.righe), caso.linea);
         Riquadro riquadro;
         RiquadroDiTesto(RigaTroppoPiccolo(aspetto, caso.colonne, caso.righe), caso.colonne, caso.righe, 0x07, riquadro);
         Finestra finestra(caso.colonne, caso.righe);
@@ -219,8 +220,9 @@ TEST(TooSmallLine, FitsTheWindowItIsShownIn)
         std::u16string testo;
         for (int c = 0; c < caso.colonne; ++c)
             testo += finestra.A(0, c).carattere;
-        const std::string riga = caso.riga;
-        EXPECT_EQ(testo, std::u16string(riga.begin(), riga.end()) + std::u16string(caso.colonne - riga.size(), u' '));
+        const std::string linea = caso.linea;
+        EXPECT_EQ(testo,
+                  std::u16string(linea.begin(), linea.end()) + std::u16string(caso.colonne - linea.size(), u' '));
         for (int r = 1; r < caso.righe; ++r)
             for (int c = 0; c < caso.colonne; ++c)
                 ASSERT_EQ(finestra.A(r, c), (CellaConsole{u' ', 0x07})) << r << ", " << c;

@@ -51,10 +51,10 @@ std::string Uscita(const std::wstring &argomenti, DWORD &stato)
     CloseHandle(scrittura);
     std::string uscita;
     if (partito) {
-        char blocco[256];
+        char porzione[256];
         DWORD letti = 0;
-        while (ReadFile(lettura, blocco, sizeof blocco, &letti, nullptr) && letti > 0)
-            uscita.append(blocco, letti);
+        while (ReadFile(lettura, porzione, sizeof porzione, &letti, nullptr) && letti > 0)
+            uscita.append(porzione, letti);
         WaitForSingleObject(processo.hProcess, INFINITE);
         GetExitCodeProcess(processo.hProcess, &stato);
         CloseHandle(processo.hProcess);

@@ -29,10 +29,10 @@ TEST_F(MainScreen, PromptEndsAtColumn70WithItsSpace)
 
 TEST_F(MainScreen, ExitLeavesAClearedConsoleInWhiteOnBlack)
 {
-    Uscita();
+    Congedo();
     for (int r = 0; r < 27; ++r) {
         EXPECT_EQ(memoria::Testo(r), std::string(80, ' '));
-        EXPECT_EQ(memoria::Attributi(r), std::vector<int>(80, colUscita));
+        EXPECT_EQ(memoria::Attributi(r), std::vector<int>(80, colCongedo));
     }
     EXPECT_EQ(memoria::rigaCursore, 0);
     EXPECT_EQ(memoria::colonnaCursore, 0);
@@ -81,7 +81,7 @@ TEST(Glyphs, EveryByteShowsTheSameCharacterEverywhere)
         char ascii;
     };
     for (const Caso caso :
-         {Caso{angoloAltoSx, u'\u250C', '+'}, Caso{angoloBassoDx, u'\u2518', '+'}, Caso{lato, u'\u2502', '|'},
+         {Caso{angoloAltoSx, u'\u250C', '+'}, Caso{angoloBassoDx, u'\u2518', '+'}, Caso{latoCornice, u'\u2502', '|'},
           Caso{orizzontale, u'\u2500', '-'}, Caso{iAccentata, u'\u00EC', 'i'}, Caso{'\xDF', u'\u2580', '#'},
           Caso{'\xDB', u'\u2588', '#'}, Caso{'\xB0', u'\u2591', '.'}}) {
         EXPECT_EQ(Unicode(caso.byte), caso.unicode);
@@ -95,7 +95,7 @@ TEST_F(MainScreen, PlainLinesAreTheRowsDrawnThatHoldText)
 {
     unsigned long viste[righeSchermo] = {};
     std::string righe;
-    PresentaRighe(griglia, viste, true, AspettoSchermo(), righe);
+    RigheSemplici(griglia, viste, true, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022\n"
                      " Girone A: 1-Borgo Sant'Elena 2-Borgo Cerreto 3-Borgo Lia 4-Borgo Vallina\n"
                      " Girone B: 5-ITALIA 6-Borgo Olmeto 7-Borgo Castelmuro 8-Borgo alla Fornace\n"
@@ -104,14 +104,14 @@ TEST_F(MainScreen, PlainLinesAreTheRowsDrawnThatHoldText)
     EXPECT_EQ(RigaPrompt(griglia, false, AspettoSchermo()),
               "        0-fine, 1-QUARTI FINALE, 2-SEMIFINALI, 3-FINALE      Scegli:\n");
     righe.clear();
-    PresentaRighe(griglia, viste, true, AspettoSchermo(), righe);
+    RigheSemplici(griglia, viste, true, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "") << "nothing drawn since";
     gotoRC(10, 3);
     Scrivi("riga");
     gotoRC(5, 2);
     Scrivi("cos");
     Scrivi(iAccentata);
-    PresentaRighe(griglia, viste, false, AspettoSchermo(), righe);
+    RigheSemplici(griglia, viste, false, AspettoSchermo(), righe);
     EXPECT_EQ(righe, "cosi          (speriamo che cosi l'ITALIA possa qualificarsi...)\n"
                      " riga\n")
         << "in row order, each once";

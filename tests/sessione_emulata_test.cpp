@@ -2,8 +2,8 @@
 // terminal emulator: it shows the screen model, and only what changed.
 #include "console/schermo.h"
 #include "menu.h"
-#include "tests/console_finta.h"
 #include "tests/emulatore.h"
+#include "tests/postazione_finta.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     void Apri(bool utf8)
     {
         finta::trovata.dialetto.utf8 = utf8;
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
     }
     void Disegna()
     {

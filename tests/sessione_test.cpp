@@ -5,7 +5,7 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
-#include "tests/console_finta.h"
+#include "tests/postazione_finta.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST_F(Session, PlainLinesOrScreen)
 {
     struct Caso {
         const char *nome;
-        bool semplice, schermo, tastiera, prende;
+        bool semplice, uscitaSuTerminale, tastiera, prende;
         const char *term;
         bool righe;
     };
@@ -95,11 +95,11 @@ TEST_F(Session, PlainLinesOrScreen)
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
         SetUp();
-        finta::trovata.schermo = caso.schermo;
+        finta::trovata.uscitaSuTerminale = caso.uscitaSuTerminale;
         finta::trovata.tastiera = caso.tastiera;
         finta::prende = caso.prende;
         Ambiente("TERM", caso.term);
-        ASSERT_TRUE(ApriConsole(caso.semplice));
+        ASSERT_TRUE(ApriPostazione(caso.semplice));
         Disegna();
         Aggiorna();
         if (caso.righe) {
@@ -120,7 +120,7 @@ TEST_F(Session, NoColorShowsTheTerminalsOwnColoursAndReverseVideo)
         SCOPED_TRACE(std::string("NO_COLOR=") + valore);
         SetUp();
         Ambiente("NO_COLOR", valore);
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
         Disegna();
         Aggiorna();
         const bool senza = *valore != '\0';
@@ -136,7 +136,7 @@ TEST_F(Session, TooSmallShowsOneLineAndTakesOnlyCtrlD)
 {
     finta::colonne = 79;
     finta::righe = 30;
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     Aggiorna();
     EXPECT_NE(finta::uscita.find("torneo: serve un terminale di almeno 80x27 (ora 79x30); Ctrl-C per uscire"),
@@ -164,7 +164,7 @@ TEST_F(Session, AWindowOfUnknownSizeIsAsTheEntrySays)
         finta::colonne = finta::righe = 0;
         finta::presa.dialetto.colonne = 80;
         finta::presa.dialetto.righe = righe;
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
         Disegna();
         Aggiorna();
         EXPECT_EQ(finta::uscita.find("ora 80x24") != std::string::npos, righe == 24);
@@ -196,11 +196,11 @@ TEST_F(Session, AsksASmallWindowToGrowAndPutsItBack)
         finta::colonne = caso.colonne;
         finta::righe = caso.righe;
         finta::presa.dialetto.finestraXterm = caso.finestraXterm;
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
         const bool chiesta = *caso.chiesta != '\0';
         EXPECT_EQ(finta::uscita.find(chiesta ? caso.chiesta : "\x1b[8;") != std::string::npos, chiesta);
         Disegna();
-        ChiudiConsole();
+        ChiudiPostazione();
         const std::string resa = Restituzione(xterm) + caso.resa;
         EXPECT_EQ(finta::resa, resa);
         EXPECT_EQ(finta::uscita.substr(finta::uscita.size() - resa.size()), resa);
@@ -211,7 +211,7 @@ TEST_F(Session, AWindowResizedByThePersonKeepsItsSize)
 {
     finta::colonne = 80;
     finta::righe = 24;
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     finta::eventi = {finta::Ridimensiona(80, 27), finta::Ridimensiona(100, 30), finta::Tasti("1")};
     char letti[4];
     LeggiIngresso(letti, sizeof letti, -1);
@@ -238,7 +238,7 @@ TEST_F(Session, RepaintsOnContinueOnResizeAndOnCtrlL)
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
         SetUp();
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
         Disegna();
         Aggiorna();
         finta::uscita.clear();
@@ -258,7 +258,7 @@ TEST_F(Session, RepaintsOnContinueOnResizeAndOnCtrlL)
 TEST_F(Session, AWindowThatTellsNothingIsLookedAt)
 {
     finta::presa.guardaFinestra = true;
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     Aggiorna();
     finta::uscita.clear();
@@ -275,14 +275,14 @@ TEST_F(Session, AWindowThatTellsNothingIsLookedAt)
 // The last update goes with the give-back, in one call, once.
 TEST_F(Session, LastUpdateGoesWithTheGiveBack)
 {
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     Aggiorna();
     gotoRC(21, 0);
-    Colore(colUscita);
+    Colore(colCongedo);
     PulisciSchermo();
     finta::uscita.clear();
-    ChiudiConsole();
+    ChiudiPostazione();
     EXPECT_EQ(finta::rese, 1);
     EXPECT_NE(finta::ultimo.find(xterm.pulisci), std::string::npos) << "the exit screen";
     EXPECT_EQ(finta::resa, Restituzione(xterm));
@@ -301,26 +301,26 @@ TEST_F(Session, CellsConsoleTellsItsLinesAndKeepsTheExitScreenIfItStays)
         finta::presa.modo = Modo::celle;
         finta::presa.annuncia = true;
         finta::presa.tieneSchermo = tiene;
-        ASSERT_TRUE(ApriConsole(false));
+        ASSERT_TRUE(ApriPostazione(false));
         Disegna();
         Aggiorna();
         ASSERT_EQ(finta::riquadri.size(), 1u);
         ASSERT_EQ(finta::annunci.size(), 1u);
         EXPECT_NE(finta::annunci[0].first.find("SEMIFINALI"), std::string::npos) << finta::annunci[0].first;
         gotoRC(21, 0);
-        Colore(colUscita);
+        Colore(colCongedo);
         PulisciSchermo();
-        ChiudiConsole();
+        ChiudiPostazione();
         EXPECT_EQ(finta::rese, 1);
         EXPECT_EQ(finta::ultimo, "") << "the last update goes as cells, not bytes";
         ASSERT_EQ(finta::riquadri.size(), tiene ? 2u : 1u);
         if (tiene) {
-            const Riquadro &uscita = finta::riquadri[1];
-            EXPECT_EQ(uscita.alto, 0);
-            EXPECT_EQ(uscita.basso, righeSchermo - 1);
-            EXPECT_EQ(uscita.cursoreVisibile, 0);
-            for (const CellaConsole &cella : uscita.celle)
-                ASSERT_EQ(cella, (CellaConsole{u' ', static_cast<unsigned short>(colUscita)}));
+            const Riquadro &congedo = finta::riquadri[1];
+            EXPECT_EQ(congedo.alto, 0);
+            EXPECT_EQ(congedo.basso, righeSchermo - 1);
+            EXPECT_EQ(congedo.cursoreVisibile, 0);
+            for (const CellaConsole &cella : congedo.celle)
+                ASSERT_EQ(cella, (CellaConsole{u' ', static_cast<unsigned short>(colCongedo)}));
         }
     }
 }
@@ -329,7 +329,7 @@ TEST_F(Session, CellsConsoleTellsItsLinesAndKeepsTheExitScreenIfItStays)
 // the program's name, status 1.
 TEST_F(Session, FailedReadsAndWritesEndWithTheirMessage)
 {
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     finta::eventi = {{Evento::errore, {}, 0, 0, 21}};
     char letti[4];
@@ -339,7 +339,7 @@ TEST_F(Session, FailedReadsAndWritesEndWithTheirMessage)
     EXPECT_EQ(finta::rese, 1);
 
     SetUp();
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     finta::guasto = 28;
     const finta::Fine scrittura = Fine([] { Aggiorna(); });
@@ -353,11 +353,28 @@ TEST_F(Session, MessagesStartWithTheProgramsName)
     EXPECT_EQ(finta::errori, "torneo: opzione sconosciuta: -x\nprova: torneo --help\n");
 }
 
+// The program's own text, its messages and what it writes as a stream,
+// has its accents where text is read as UTF-8, as the motto's ì shows, and
+// elsewhere the forms its Aspetto gives.
+TEST_F(Session, TheProgramsAccentsAsTheTextIsRead)
+{
+    for (const bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "not UTF-8");
+        SetUp();
+        finta::trovata.dialetto.utf8 = utf8;
+        Messaggio("non si può", "finché è lì");
+        EXPECT_EQ(finta::errori, utf8 ? "torneo: non si può\nfinché è lì\n" : "torneo: non si puo'\nfinche' e' li'\n");
+        ApriFlusso(true);
+        ScriviFlusso("più città\n");
+        EXPECT_EQ(finta::uscita, utf8 ? "più città\n" : "piu' citta'\n");
+    }
+}
+
 // The notice's tones ring with the update and take their time, however
 // little the tone took.
 TEST_F(Session, ToneTakesItsTimeWhateverTheSound)
 {
-    ASSERT_TRUE(ApriConsole(false));
+    ASSERT_TRUE(ApriPostazione(false));
     Disegna();
     Tono(6000, 500);
     ASSERT_EQ(finta::toni.size(), 1u);
@@ -397,7 +414,7 @@ TEST_F(Session, StreamShowsNoProgressOrCellsAsPlainText)
 {
     struct Caso {
         const char *nome;
-        bool semplice, schermo, schermoErrori;
+        bool semplice, uscitaSuTerminale, erroriSuTerminale;
         const char *term;
         bool celle, progresso;
     };
@@ -411,8 +428,8 @@ TEST_F(Session, StreamShowsNoProgressOrCellsAsPlainText)
     for (const Caso &caso : casi) {
         SCOPED_TRACE(caso.nome);
         SetUp();
-        finta::trovata.schermo = caso.schermo;
-        finta::trovata.schermoErrori = caso.schermoErrori;
+        finta::trovata.uscitaSuTerminale = caso.uscitaSuTerminale;
+        finta::trovata.erroriSuTerminale = caso.erroriSuTerminale;
         Ambiente("TERM", caso.term);
         ApriFlusso(caso.semplice);
         EXPECT_EQ(CelleFlusso(78), caso.celle);

@@ -1,11 +1,11 @@
 // The simulation: the exact chances against figures worked out by hand, a
 // million tournaments against the exact chances, the same figures on any
-// number of threads, block size and width of lanes, a stopped run's
+// number of threads, batch size and width of lanes, a stopped run's
 // figures, and the same tournaments as the screens play.
 #include "menu.h"
 #include "simulazione.h"
 #include "terminale/presenta.h"
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 #include "tournament/gioca.h"
 #include "tournament/simula.h"
 #include "tournament/stato.h"
@@ -46,17 +46,17 @@ const char *Nome(Corsie corsie)
 } // namespace
 
 // A failed comparison shows the way of playing and the counts.
-void PrintTo(Corsie corsie, std::ostream *uscita);
-void PrintTo(Corsie corsie, std::ostream *uscita) { *uscita << Nome(corsie); }
+void PrintTo(Corsie corsie, std::ostream *dove);
+void PrintTo(Corsie corsie, std::ostream *dove) { *dove << Nome(corsie); }
 
-void PrintTo(const Conteggi &conteggi, std::ostream *uscita);
-void PrintTo(const Conteggi &conteggi, std::ostream *uscita)
+void PrintTo(const Conteggi &conteggi, std::ostream *dove);
+void PrintTo(const Conteggi &conteggi, std::ostream *dove)
 {
-    *uscita << conteggi.tornei << " tournaments; through, final, won by team 1 to 8:";
-    for (const std::uint64_t *colonna : {conteggi.passa, conteggi.finale, conteggi.vince}) {
-        *uscita << " |";
+    *dove << conteggi.tornei << " tournaments; through, final, won by team 1 to 8:";
+    for (const std::uint64_t *colonna : {conteggi.passa, conteggi.inFinale, conteggi.vince}) {
+        *dove << " |";
         for (int numero = 1; numero <= 8; ++numero)
-            *uscita << " " << colonna[numero];
+            *dove << " " << colonna[numero];
     }
 }
 
@@ -106,15 +106,15 @@ TEST_F(Simulation, ExactChancesAreTheOnesWorkedByHand)
     ASSERT_EQ(pesi, 32768) << "the shapes cover every outcome";
 
     const Probabilita esatte = ProbabilitaEsatte();
-    for (int squadra = 1; squadra <= 8; ++squadra) {
+    for (int numero = 1; numero <= 8; ++numero) {
         long dodicesimi = 0;
         for (const Forma &forma : forme)
-            dodicesimi += static_cast<long>(forma.peso) * forma.passa[(squadra - 1) % 4];
+            dodicesimi += static_cast<long>(forma.peso) * forma.passa[(numero - 1) % 4];
         const double passa = static_cast<double>(dodicesimi) / (32768.0 * 12);
         // Every figure is a fraction of a power of two: exact in a double.
-        EXPECT_DOUBLE_EQ(esatte.passa[squadra], passa) << "team " << squadra;
-        EXPECT_DOUBLE_EQ(esatte.finale[squadra], passa / 2) << "team " << squadra;
-        EXPECT_DOUBLE_EQ(esatte.vince[squadra], passa / 4) << "team " << squadra;
+        EXPECT_DOUBLE_EQ(esatte.passa[numero], passa) << "team " << numero;
+        EXPECT_DOUBLE_EQ(esatte.inFinale[numero], passa / 2) << "team " << numero;
+        EXPECT_DOUBLE_EQ(esatte.vince[numero], passa / 4) << "team " << numero;
     }
     // As percentages: team 2 of a group goes through most often, team 4
     // least.
@@ -133,15 +133,15 @@ TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
     ASSERT_EQ(conteggi.tornei, n);
     const Probabilita esatte = ProbabilitaEsatte();
     std::uint64_t somme[3] = {};
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        const std::uint64_t *giocate[3] = {conteggi.passa, conteggi.finale, conteggi.vince};
-        const double *attese[3] = {esatte.passa, esatte.finale, esatte.vince};
+    for (int numero = 1; numero <= 8; ++numero) {
+        const std::uint64_t *giocate[3] = {conteggi.passa, conteggi.inFinale, conteggi.vince};
+        const double *attese[3] = {esatte.passa, esatte.inFinale, esatte.vince};
         for (int colonna = 0; colonna < 3; ++colonna) {
-            const double p = attese[colonna][squadra];
-            const double frequenza = static_cast<double>(giocate[colonna][squadra]) / static_cast<double>(n);
+            const double p = attese[colonna][numero];
+            const double frequenza = static_cast<double>(giocate[colonna][numero]) / static_cast<double>(n);
             EXPECT_LT(std::abs(frequenza - p), 5 * std::sqrt(p * (1 - p) / static_cast<double>(n)))
-                << "team " << squadra << ", column " << colonna << ": " << frequenza << " against " << p;
-            somme[colonna] += giocate[colonna][squadra];
+                << "team " << numero << ", column " << colonna << ": " << frequenza << " against " << p;
+            somme[colonna] += giocate[colonna][numero];
         }
     }
     EXPECT_EQ(somme[0], 4 * n) << "four semifinalists a tournament";
@@ -156,32 +156,32 @@ TEST_F(Simulation, AMillionTournamentsAgreeWithTheExactChances)
 // middle of every group.
 TEST_F(Simulation, TheSameFiguresOnAnyNumberOfThreadsAndBlockSize)
 {
-    const std::uint64_t n = 3 * torneiPerBlocco + 12345;
+    const std::uint64_t n = 3 * torneiPerLotto + 12345;
     Conteggi diSeguito;
     GiocaTornei(7, n, mai, diSeguito);
     ASSERT_EQ(diSeguito.tornei, n);
     const std::string tabella = Tabella(diSeguito, ProbabilitaEsatte(), n, 7);
     for (int quanti : {1, 2, 8})
-        for (std::uint64_t blocco : {torneiPerBlocco, std::uint64_t{1000}, std::uint64_t{7}}) {
-            const Conteggi conteggi = Simula(n, 7, quanti, mai, {}, CorsieDelProcessore(), blocco);
-            EXPECT_EQ(conteggi, diSeguito) << quanti << " threads, blocks of " << blocco;
+        for (std::uint64_t lotto : {torneiPerLotto, std::uint64_t{1000}, std::uint64_t{7}}) {
+            const Conteggi conteggi = Simula(n, 7, quanti, mai, {}, CorsieDelProcessore(), lotto);
+            EXPECT_EQ(conteggi, diSeguito) << quanti << " threads, batches of " << lotto;
             EXPECT_EQ(Tabella(conteggi, ProbabilitaEsatte(), n, 7), tabella) << quanti << " threads";
         }
     EXPECT_NE(Tabella(Simula(n, 8, 2, mai), ProbabilitaEsatte(), n, 8), tabella) << "another seed, other figures";
 }
 
 // Stopped, a run counts the seeds from its first on that were all played,
-// however its threads stood: blocks played past one still being played are
+// however its threads stood: batches played past one still being played are
 // left out, and what it gives is what a run of that many gives. Stopped
-// once several blocks are played, on more threads than the machine may
-// have cores, so that threads are in the middle of blocks, some ahead of
+// once several batches are played, on more threads than the machine may
+// have cores, so that threads are in the middle of batches, some ahead of
 // others.
 TEST_F(Simulation, AStoppedRunCountsTheSeedsFromTheFirstAllPlayed)
 {
     std::atomic<bool> ferma{false};
     const int quanti = std::max(fili, 4);
     const Conteggi fermato = Simula(tuttiISemi, 7, quanti, ferma, [&](std::uint64_t giocati) {
-        if (giocati >= 8 * torneiPerBlocco)
+        if (giocati >= 8 * torneiPerLotto)
             ferma = true;
     });
     ASSERT_LT(fermato.tornei, tuttiISemi);
@@ -193,8 +193,8 @@ std::vector<std::string> Righe(const std::string &testo)
 {
     std::vector<std::string> righe;
     std::istringstream flusso(testo);
-    for (std::string riga; std::getline(flusso, riga);)
-        righe.push_back(riga);
+    for (std::string linea; std::getline(flusso, linea);)
+        righe.push_back(linea);
     return righe;
 }
 
@@ -206,16 +206,16 @@ Conteggi Seguono(std::uint64_t n, std::int64_t spostamento)
     const Probabilita esatte = ProbabilitaEsatte();
     Conteggi conteggi;
     conteggi.tornei = n;
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        const std::int64_t verso = squadra <= 4 ? spostamento : -spostamento;
+    for (int numero = 1; numero <= 8; ++numero) {
+        const std::int64_t verso = numero <= 4 ? spostamento : -spostamento;
         const auto quanti = [&](double p) {
             const auto attesi = static_cast<std::int64_t>(std::llround(p * static_cast<double>(n)));
             return static_cast<std::uint64_t>(
                 std::clamp<std::int64_t>(attesi + verso, 0, static_cast<std::int64_t>(n)));
         };
-        conteggi.passa[squadra] = quanti(esatte.passa[squadra]);
-        conteggi.finale[squadra] = quanti(esatte.finale[squadra]);
-        conteggi.vince[squadra] = quanti(esatte.vince[squadra]);
+        conteggi.passa[numero] = quanti(esatte.passa[numero]);
+        conteggi.inFinale[numero] = quanti(esatte.inFinale[numero]);
+        conteggi.vince[numero] = quanti(esatte.vince[numero]);
     }
     return conteggi;
 }
@@ -229,7 +229,7 @@ TEST_F(Simulation, EverySeedGivesTheDifferenceInPercentagePoints)
     const std::vector<std::string> righe =
         Righe(Tabella(Seguono(tuttiISemi, spostamento), ProbabilitaEsatte(), tuttiISemi, 7));
     ASSERT_EQ(righe.size(), 13u);
-    EXPECT_EQ(righe[0], "4.294.967.296 tornei: uno per ogni seme da cui il programma puo' partire");
+    EXPECT_EQ(righe[0], "4.294.967.296 tornei: uno per ogni seme da cui il programma può partire");
     EXPECT_EQ(righe[2], "squadra        simul. esatto scarto  simul. esatto scarto  simul. esatto scarto");
     EXPECT_EQ(righe[3], "B.Sant'Elena    51,20  51,19 +0,012   25,61  25,59 +0,012   12,81  12,80 +0,012");
     EXPECT_EQ(righe[7], "ITALIA          51,17  51,19 -0,012   25,58  25,59 -0,012   12,78  12,80 -0,012");
@@ -267,13 +267,13 @@ TEST_F(Simulation, TheTableFitsIn79ColumnsWhateverTheFigures)
     for (const auto &caso : casi) {
         const std::vector<std::string> righe =
             Righe(Tabella(Seguono(caso.n, caso.spostamento), ProbabilitaEsatte(), caso.n, 4294967295u));
-        for (const std::string &riga : righe)
-            EXPECT_LE(riga.size(), 79u) << caso.n << " tournaments: " << riga;
+        for (const std::string &linea : righe)
+            EXPECT_LE(linea.size(), 79u) << caso.n << " tournaments: " << linea;
         for (std::size_t r = 3; r <= 10; ++r)
             EXPECT_EQ(righe[r].size(), righe[2].size()) << caso.n << " tournaments: " << righe[r];
         if (caso.scarto) {
-            const std::string &riga = righe[3];
-            EXPECT_EQ(riga.substr(riga.rfind(' ') + 1), caso.scarto) << riga;
+            const std::string &linea = righe[3];
+            EXPECT_EQ(linea.substr(linea.rfind(' ') + 1), caso.scarto) << linea;
         }
     }
 }
@@ -293,16 +293,16 @@ TEST_F(Simulation, EachTournamentIsTheScreensOneOfItsSeed)
         Finale();
         for (int posto = 1; posto <= 4; ++posto)
             ++attesi.passa[semifi[posto][1]];
-        ++attesi.finale[finale[1][1]];
-        ++attesi.finale[finale[2][1]];
+        ++attesi.inFinale[finale[1][1]];
+        ++attesi.inFinale[finale[2][1]];
         ++attesi.vince[vincitrice];
     }
     const Conteggi conteggi = Simula(n, primo, 2, mai);
     EXPECT_EQ(conteggi.tornei, static_cast<std::uint64_t>(n));
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        EXPECT_EQ(conteggi.passa[squadra], attesi.passa[squadra]) << "team " << squadra;
-        EXPECT_EQ(conteggi.finale[squadra], attesi.finale[squadra]) << "team " << squadra;
-        EXPECT_EQ(conteggi.vince[squadra], attesi.vince[squadra]) << "team " << squadra;
+    for (int numero = 1; numero <= 8; ++numero) {
+        EXPECT_EQ(conteggi.passa[numero], attesi.passa[numero]) << "team " << numero;
+        EXPECT_EQ(conteggi.inFinale[numero], attesi.inFinale[numero]) << "team " << numero;
+        EXPECT_EQ(conteggi.vince[numero], attesi.vince[numero]) << "team " << numero;
     }
 }
 
@@ -399,8 +399,8 @@ TEST_P(Lanes, TheLongestKnockoutsOfEverySeedArePlayedRight)
         attesi.tornei = 1;
         for (int posto = 1; posto <= 4; ++posto)
             ++attesi.passa[semifi[posto][1]];
-        ++attesi.finale[finale[1][1]];
-        ++attesi.finale[finale[2][1]];
+        ++attesi.inFinale[finale[1][1]];
+        ++attesi.inFinale[finale[2][1]];
         ++attesi.vince[vincitrice];
         GiocaTornei(caso.seme, 1, mai, giocati, GetParam());
         EXPECT_EQ(giocati, attesi) << "seed " << caso.seme << " alone";

@@ -28,7 +28,7 @@ struct CasoStato {
     const char *testo;
 };
 
-void PrintTo(const CasoStato &caso, std::ostream *uscita) { *uscita << caso.testo; }
+void PrintTo(const CasoStato &caso, std::ostream *dove) { *dove << caso.testo; }
 
 class StatusRow : public Prova, public ::testing::WithParamInterface<CasoStato> {};
 

@@ -16,7 +16,7 @@ void Aggiungi(Dichiarate &dichiarate, const char *formattata)
 {
     if (formattata == nullptr)
         return;
-    for (const std::string &sequenza : Sequenze(SenzaRitardi(formattata))) {
+    for (const std::string &sequenza : DividiSequenze(SenzaRitardi(formattata))) {
         dichiarate.sequenze.insert(sequenza);
         if (sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm') {
             const std::string parametri = sequenza.substr(2, sequenza.size() - 3);
@@ -27,7 +27,7 @@ void Aggiungi(Dichiarate &dichiarate, const char *formattata)
 
 } // namespace
 
-std::vector<std::string> Sequenze(const std::string &bytes)
+std::vector<std::string> DividiSequenze(const std::string &bytes)
 {
     std::vector<std::string> sequenze;
     for (std::size_t n = 0; n < bytes.size(); ++n) {

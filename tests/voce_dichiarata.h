@@ -16,4 +16,4 @@ Dichiarate DichiarateDa(const char *term);
 
 // `bytes` cut into control sequences (Escape and what follows, or a single
 // control byte); text is left out.
-std::vector<std::string> Sequenze(const std::string &bytes);
+std::vector<std::string> DividiSequenze(const std::string &bytes);

@@ -10,7 +10,7 @@
 #include "terminale/terminfo.h"
 #include "tests/emulatore.h"
 #include "tests/partita_a_caso.h"
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 #include "tests/voce_dichiarata.h"
 #include "tests/voci_compilate.h"
 
@@ -50,7 +50,7 @@ std::string Partita(unsigned seme, const Dialetto &dialetto,
     memoria::allAggiornamento = [&] { aggiorna(true); };
     memoria::alSuono = [&] { aggiorna(false); };
     Menu(Ingresso());
-    Uscita();
+    Congedo();
     aggiorna(false);
     memoria::allAggiornamento = nullptr;
     memoria::alSuono = nullptr;
@@ -94,7 +94,7 @@ std::string Leggibile(const std::string &sequenza)
 // allowed (a picture's lines).
 void SoloDichiarate(const std::string &bytes, const Dichiarate &dichiarate, bool aCapo = false)
 {
-    for (const std::string &sequenza : Sequenze(bytes)) {
+    for (const std::string &sequenza : DividiSequenze(bytes)) {
         if ((aCapo && sequenza == "\n") || dichiarate.sequenze.count(sequenza))
             continue;
         const bool sgr = sequenza.size() >= 3 && sequenza.compare(0, 2, "\x1b[") == 0 && sequenza.back() == 'm';
@@ -209,7 +209,7 @@ TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
         const std::vector<std::vector<Cella>> quadro = Quadro(conteggi, esatte, colori);
         std::string bytes;
         for (const std::vector<Cella> &fila : quadro)
-            PresentaLinea(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
+            LineaDiCelle(fila.data(), static_cast<int>(fila.size()), capacita.dialetto, aspetto, bytes);
         const Dichiarate dichiarate = DichiarateConXt(voce);
         SoloDichiarate(bytes, dichiarate, true);
         // Replayed, each cell shows its glyph in its attribute's colours.
@@ -253,11 +253,11 @@ TEST(TerminalEntries, TheSimulationsPictureSpeaksEachEntry)
                 if (::testing::Test::HasFailure())
                     return;
             }
-        for (int squadra = 0; squadra < 8 && !colori; ++squadra) {
+        for (int numero = 0; numero < 8 && !colori; ++numero) {
             std::set<std::string> glifi;
             for (int c = 17; c < 73; ++c)
-                glifi.insert(emulatore.Leggi(3 + squadra, c).glifo);
-            EXPECT_TRUE(glifi.count("\u2588") && glifi.count("\u2502")) << "team " << squadra + 1;
+                glifi.insert(emulatore.Leggi(3 + numero, c).glifo);
+            EXPECT_TRUE(glifi.count("\u2588") && glifi.count("\u2502")) << "team " << numero + 1;
         }
     }
 }
@@ -268,7 +268,7 @@ TEST(TerminalEntries, ColoursAreTheEntrys)
     EXPECT_EQ(CapacitaDi("xterm-16color").dialetto.colori, 16);
     EXPECT_EQ(CapacitaDi("xterm-color").dialetto.colori, 8);
     const std::string bytes = Partita(3, CapacitaDi("xterm-color").dialetto);
-    for (const std::string &sequenza : Sequenze(bytes)) {
+    for (const std::string &sequenza : DividiSequenze(bytes)) {
         if (sequenza.back() != 'm')
             continue;
         for (const char *chiaro : {"[10", ";10"})
@@ -413,7 +413,7 @@ TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
         capacita.dialetto.utf8 = false;
         // Every cell of the last row in the screen's colours, the last one too.
         const std::string bytes = Partita(5, capacita.dialetto);
-        int riga = 0;
+        int rg = 0;
         int colonna = 0;
         for (std::size_t n = 0; n < bytes.size(); ++n) {
             const char byte = bytes[n];
@@ -425,7 +425,7 @@ TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
                 const int primo = parametri.empty() ? 1 : std::atoi(parametri.c_str());
                 if (bytes[fine] == 'H') {
                     const std::size_t puntoEVirgola = parametri.find(';');
-                    riga = primo - 1;
+                    rg = primo - 1;
                     colonna =
                         puntoEVirgola == std::string::npos ? 0 : std::atoi(parametri.c_str() + puntoEVirgola + 1) - 1;
                 } else if (bytes[fine] == 'C') {
@@ -437,13 +437,13 @@ TEST(TerminalEntries, ATerminalThatWrapsAtOnceNeverScrolls)
             } else if (byte == '\r') {
                 colonna = 0;
             } else if (byte == '\f') {
-                riga = colonna = 0;
+                rg = colonna = 0;
             } else if (static_cast<unsigned char>(byte) >= 0x20) {
-                ASSERT_FALSE(riga == righeSchermo - 1 && colonna == colonneSchermo - 1)
+                ASSERT_FALSE(rg == righeSchermo - 1 && colonna == colonneSchermo - 1)
                     << "the last cell written at byte " << n;
                 if (++colonna == colonneSchermo) {
                     colonna = 0;
-                    ++riga;
+                    ++rg;
                 }
             }
         }
@@ -465,8 +465,8 @@ TEST(TerminalEntries, AddressingAndTheGiveBack)
     EXPECT_EQ(Restituzione(xterm.dialetto).find(xterm.dialetto.pulisci), std::string::npos);
 }
 
-// The page's terminal, xterm.js, has no terminfo to read: it is sent what
-// the program sends xterm-256color.
+// The web page has no terminfo to read: it is spoken to as xterm-256color
+// is.
 TEST(TerminalEntries, ThePagesTerminalIsXterm256color)
 {
     const Dialetto entrata = CapacitaDi("xterm-256color").dialetto;

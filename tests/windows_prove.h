@@ -12,8 +12,8 @@
 // try of the mode finds it: refuses the mode, or takes it and reads them,
 // or takes it and writes them as text (Wine's console, which hands its text
 // on to the terminal it runs in). With nullopt, what it really does.
-enum class Sequenze { rifiutate, lette, testo };
-void ConsoleSequenze(std::optional<Sequenze> come);
+enum class TrattamentoSequenze { rifiutate, lette, testo };
+void ImponiSequenze(std::optional<TrattamentoSequenze> come);
 
 // The calls that take and give back the console which the tests can make
 // fail: our own screen buffer, its cursor, the input mode set, the console
@@ -44,10 +44,10 @@ PHANDLER_ROUTINE GestoreConsole();
 
 // With `trattieni`, a thread other than the main one that ends the process
 // is held for two seconds before it does: time for the main thread to show
-// what it does once that end began. UscitaRaggiunta() is an event set as
+// what it does once that end began. ExitProcessRaggiunto() is an event set as
 // the first such thread gets there.
-void TrattieniUscita(bool trattieni);
-HANDLE UscitaRaggiunta();
+void TrattieniExitProcess(bool trattieni);
+HANDLE ExitProcessRaggiunto();
 
 // Calls that wrote to the console or to standard output so far, and what
 // the last call that wrote text sent.

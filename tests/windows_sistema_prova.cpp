@@ -12,13 +12,13 @@
 namespace {
 
 struct Prove {
-    std::optional<Sequenze> sequenze;    // what the console does with sequences, if not what it does
-    Chiamata guasta = Chiamata::nessuna; // a call that fails
-    Lettura lettura = nullptr;           // plain lines read through this, not ReadFile
-    void (*trattieni)() = nullptr;       // called before each text write, as a selection holds it
+    std::optional<TrattamentoSequenze> sequenze; // what the console does with sequences, if not what it does
+    Chiamata guasta = Chiamata::nessuna;         // a call that fails
+    Lettura lettura = nullptr;                   // plain lines read through this, not ReadFile
+    void (*trattieni)() = nullptr;               // called before each text write, as a selection holds it
     std::atomic<bool> toniBloccati{std::getenv("TORNEO_TONO_BLOCCATO") != nullptr};
-    std::atomic<bool> trattieniUscita{false};
-    HANDLE uscitaRaggiunta = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> trattieniExitProcess{false};
+    HANDLE exitProcessRaggiunto = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD filoPrincipale = GetCurrentThreadId(); // set before main, on its thread
     PHANDLER_ROUTINE gestore = nullptr;
     HANDLE proprio = INVALID_HANDLE_VALUE; // the last screen buffer made through the seam
@@ -44,7 +44,7 @@ bool DiIngresso(HANDLE console)
 
 void Conta(const wchar_t *testo = nullptr, DWORD lunghezza = 0)
 {
-    const std::lock_guard blocco(prove.scrittura);
+    const std::lock_guard lucchetto(prove.scrittura);
     ++prove.chiamate;
     if (testo)
         prove.ultimoTesto.assign(testo, lunghezza);
@@ -52,7 +52,7 @@ void Conta(const wchar_t *testo = nullptr, DWORD lunghezza = 0)
 
 } // namespace
 
-void ConsoleSequenze(std::optional<Sequenze> come) { prove.sequenze = come; }
+void ImponiSequenze(std::optional<TrattamentoSequenze> come) { prove.sequenze = come; }
 
 void GuastaChiamata(Chiamata chiamata) { prove.guasta = chiamata; }
 
@@ -64,19 +64,19 @@ void BloccaToni(bool bloccati) { prove.toniBloccati = bloccati; }
 
 PHANDLER_ROUTINE GestoreConsole() { return prove.gestore; }
 
-void TrattieniUscita(bool trattieni) { prove.trattieniUscita = trattieni; }
+void TrattieniExitProcess(bool trattieni) { prove.trattieniExitProcess = trattieni; }
 
-HANDLE UscitaRaggiunta() { return prove.uscitaRaggiunta; }
+HANDLE ExitProcessRaggiunto() { return prove.exitProcessRaggiunto; }
 
 unsigned long ChiamateConsole()
 {
-    const std::lock_guard blocco(prove.scrittura);
+    const std::lock_guard lucchetto(prove.scrittura);
     return prove.chiamate;
 }
 
 std::wstring UltimoTesto()
 {
-    const std::lock_guard blocco(prove.scrittura);
+    const std::lock_guard lucchetto(prove.scrittura);
     return prove.ultimoTesto;
 }
 
@@ -99,9 +99,9 @@ BOOL GetConsoleScreenBufferInfo(HANDLE buffer, CONSOLE_SCREEN_BUFFER_INFO *info)
 {
     if (!::GetConsoleScreenBufferInfo(buffer, info))
         return FALSE;
-    if (prove.sequenze == Sequenze::lette)
+    if (prove.sequenze == TrattamentoSequenze::lette)
         info->dwCursorPosition.X = 0;
-    else if (prove.sequenze == Sequenze::testo)
+    else if (prove.sequenze == TrattamentoSequenze::testo)
         info->dwCursorPosition.X = 4;
     return TRUE;
 }
@@ -117,7 +117,7 @@ BOOL SetConsoleMode(HANDLE console, DWORD modo)
         const bool nostro = modo == (ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
         if ((nostro && prove.guasta == Chiamata::modoIngresso) || (!nostro && prove.guasta == Chiamata::resaIngresso))
             return Guasta();
-    } else if (prove.sequenze == Sequenze::rifiutate && (modo & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    } else if (prove.sequenze == TrattamentoSequenze::rifiutate && (modo & ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
         return Guasta();
     }
     return ::SetConsoleMode(console, modo);
@@ -190,8 +190,8 @@ BOOL Beep(DWORD hertz, DWORD millisecondi)
 
 void ExitProcess(UINT stato)
 {
-    if (prove.trattieniUscita && GetCurrentThreadId() != prove.filoPrincipale) {
-        SetEvent(prove.uscitaRaggiunta);
+    if (prove.trattieniExitProcess && GetCurrentThreadId() != prove.filoPrincipale) {
+        SetEvent(prove.exitProcessRaggiunto);
         Sleep(2000);
     }
     ::ExitProcess(stato);

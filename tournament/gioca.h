@@ -34,8 +34,8 @@ inline Tavole<int> TavoleDelTorneo() { return {girone, claqua, semifi, finale, v
 // -1, every bit, in each lane where it holds; on a vector ?: picks lane by
 // lane, with no branch.
 template <typename L>
-void Scegli(L &x, const std::type_identity_t<L> &condizione, const std::type_identity_t<L> &se,
-            const std::type_identity_t<L> &altrimenti)
+void Seleziona(L &x, const std::type_identity_t<L> &condizione, const std::type_identity_t<L> &se,
+               const std::type_identity_t<L> &altrimenti)
 {
     if constexpr (std::is_integral_v<L>)
         x = altrimenti ^ ((se ^ altrimenti) & -condizione);
@@ -47,11 +47,11 @@ void Scegli(L &x, const std::type_identity_t<L> &condizione, const std::type_ide
 template <typename L> void Punti(L &punti1, const L &gol1, L &punti2, const L &gol2)
 {
     L pari;
-    Scegli(pari, gol1 == gol2, L{} + 1, L{});
+    Seleziona(pari, gol1 == gol2, L{} + 1, L{});
     L punti;
-    Scegli(punti, gol1 > gol2, L{} + 3, pari);
+    Seleziona(punti, gol1 > gol2, L{} + 3, pari);
     punti1 += punti;
-    Scegli(punti, gol2 > gol1, L{} + 3, pari);
+    Seleziona(punti, gol2 > gol1, L{} + 3, pari);
     punti2 += punti;
 }
 
@@ -65,10 +65,10 @@ template <typename L> void Classifica(L (&righe)[9][4], int primo)
             const L scambia = righe[a][2] < righe[b][2]; // the rows swap
             const L squadraA = righe[a][1];
             const L puntiA = righe[a][2];
-            Scegli(righe[a][1], scambia, righe[b][1], squadraA);
-            Scegli(righe[a][2], scambia, righe[b][2], puntiA);
-            Scegli(righe[b][1], scambia, squadraA, righe[b][1]);
-            Scegli(righe[b][2], scambia, puntiA, righe[b][2]);
+            Seleziona(righe[a][1], scambia, righe[b][1], squadraA);
+            Seleziona(righe[a][2], scambia, righe[b][2], puntiA);
+            Seleziona(righe[b][1], scambia, squadraA, righe[b][1]);
+            Seleziona(righe[b][2], scambia, puntiA, righe[b][2]);
         }
 }
 
@@ -116,11 +116,11 @@ template <typename L>
 void Tentativo(const std::type_identity_t<L> &gioca, const L &gol1, const L &gol2, L (&primo)[3], L (&secondo)[3],
                L &vincitore)
 {
-    Scegli(primo[2], gioca, gol1, primo[2]);
-    Scegli(secondo[2], gioca, gol2, secondo[2]);
+    Seleziona(primo[2], gioca, gol1, primo[2]);
+    Seleziona(secondo[2], gioca, gol2, secondo[2]);
     L vince;
-    Scegli(vince, gol1 > gol2, primo[1], secondo[1]);
-    Scegli(vincitore, gioca & (gol1 != gol2), vince, vincitore);
+    Seleziona(vince, gol1 > gol2, primo[1], secondo[1]);
+    Seleziona(vincitore, gioca & (gol1 != gol2), vince, vincitore);
 }
 
 // The knockouts, in the order they are played: semifinal 1 (slot 1 against
@@ -138,7 +138,7 @@ template <typename L, typename Estrai> void Coppia(const Tavole<L> &t, L &fase, 
     Tentativo(fase == 0, gol1, gol2, t.semifi[1], t.semifi[4], t.finale[1][1]);
     Tentativo(fase == 1, gol1, gol2, t.semifi[2], t.semifi[3], t.finale[2][1]);
     Tentativo(fase == 2, gol1, gol2, t.finale[1], t.finale[2], t.vincitrice);
-    Scegli(fase, gol1 != gol2, fase + 1, fase);
+    Seleziona(fase, gol1 != gol2, fase + 1, fase);
 }
 
 // The stages' plays, each once, into this thread's tournament, with the

@@ -19,7 +19,7 @@ void Somma(Conteggi &totale, const Conteggi &parte)
     totale.tornei += parte.tornei;
     for (int numero = 1; numero <= 8; ++numero) {
         totale.passa[numero] += parte.passa[numero];
-        totale.finale[numero] += parte.finale[numero];
+        totale.inFinale[numero] += parte.inFinale[numero];
         totale.vince[numero] += parte.vince[numero];
     }
 }
@@ -45,8 +45,8 @@ template <typename L, typename Di> void Conta(const Tavole<L> &t, Di di, Contegg
 {
     for (int posto = 1; posto <= 4; ++posto)
         ++conteggi.passa[di(t.semifi[posto][1])];
-    ++conteggi.finale[di(t.finale[1][1])];
-    ++conteggi.finale[di(t.finale[2][1])];
+    ++conteggi.inFinale[di(t.finale[1][1])];
+    ++conteggi.inFinale[di(t.finale[2][1])];
     ++conteggi.vince[di(t.vincitrice)];
 }
 
@@ -273,46 +273,46 @@ template <typename Parole> int Genera(std::uint32_t primo, int estrazioni, std::
 // `corsie` if this processor has them, else the widest it has.
 Corsie Possibili(Corsie corsie) { return PuoGiocare(corsie) ? corsie : CorsieDelProcessore(); }
 
-// A block's counts, and whether all its seeds were played.
-struct Blocco {
+// A batch's counts, and whether all its seeds were played.
+struct Lotto {
     Conteggi conteggi;
     bool intero;
 };
 
-// What the threads of one run share: the next block to take, how many
+// What the threads of one run share: the next batch to take, how many
 // tournaments are done, and under the mutex how many threads still work
-// and the counts so far. Those are the counts of the blocks from the first
-// on, each counted once all before it are, the others waiting; a block cut
+// and the counts so far. Those are the counts of the batches from the first
+// on, each counted once all before it are, the others waiting; a batch cut
 // short by a stop is the last counted, as the seeds after it were not all
 // played.
 struct Lavoro {
     Lavoro(std::uint64_t tornei, std::uint32_t primoSeme, const std::atomic<bool> &basta, Corsie modo,
-           std::uint64_t semiPerBlocco)
-        : n(tornei), seme(primoSeme), ferma(basta), corsie(modo), blocco(std::max<std::uint64_t>(semiPerBlocco, 1)),
-          blocchi((tornei + blocco - 1) / blocco)
+           std::uint64_t semiPerLotto)
+        : n(tornei), seme(primoSeme), ferma(basta), corsie(modo), lotto(std::max<std::uint64_t>(semiPerLotto, 1)),
+          lotti((tornei + lotto - 1) / lotto)
     {
     }
     const std::uint64_t n;
     const std::uint32_t seme;
     const std::atomic<bool> &ferma;
     const Corsie corsie;
-    const std::uint64_t blocco;
-    const std::uint64_t blocchi;
+    const std::uint64_t lotto;
+    const std::uint64_t lotti;
     std::atomic<std::uint64_t> prossimo{0};
     std::atomic<std::uint64_t> giocati{0};
     std::mutex mutex;
     std::condition_variable finito;
     int attivi = 0;
     Conteggi totale;
-    std::uint64_t daContare = 0; // the first block not counted
-    bool troncato = false;       // the last block counted was cut short
-    std::map<std::uint64_t, Blocco> attesa;
+    std::uint64_t daContare = 0; // the first batch not counted
+    bool troncato = false;       // the last batch counted was cut short
+    std::map<std::uint64_t, Lotto> attesa;
 };
 
-// A block played, under the mutex: counted with those that wait for it.
-void Consegna(Lavoro &lavoro, std::uint64_t numero, const Blocco &blocco)
+// A batch played, under the mutex: counted with those that wait for it.
+void Consegna(Lavoro &lavoro, std::uint64_t numero, const Lotto &lotto)
 {
-    lavoro.attesa.emplace(numero, blocco);
+    lavoro.attesa.emplace(numero, lotto);
     for (auto prossimo = lavoro.attesa.find(lavoro.daContare); prossimo != lavoro.attesa.end() && !lavoro.troncato;
          prossimo = lavoro.attesa.find(lavoro.daContare)) {
         Somma(lavoro.totale, prossimo->second.conteggi);
@@ -327,18 +327,18 @@ void Consegna(Lavoro &lavoro, std::uint64_t numero, const Blocco &blocco)
 void Lavora(Lavoro &lavoro)
 {
     for (;;) {
-        const std::uint64_t blocco = lavoro.prossimo.fetch_add(1);
-        if (blocco >= lavoro.blocchi || lavoro.ferma.load(std::memory_order_relaxed))
+        const std::uint64_t lotto = lavoro.prossimo.fetch_add(1);
+        if (lotto >= lavoro.lotti || lavoro.ferma.load(std::memory_order_relaxed))
             break;
-        const std::uint64_t primo = blocco * lavoro.blocco;
-        const std::uint64_t quanti = std::min(lavoro.blocco, lavoro.n - primo);
-        Blocco fatto{};
+        const std::uint64_t primo = lotto * lavoro.lotto;
+        const std::uint64_t quanti = std::min(lavoro.lotto, lavoro.n - primo);
+        Lotto fatto{};
         GiocaTornei(static_cast<std::uint32_t>(lavoro.seme + primo), quanti, lavoro.ferma, fatto.conteggi,
                     lavoro.corsie);
         lavoro.giocati += fatto.conteggi.tornei;
         fatto.intero = fatto.conteggi.tornei == quanti;
         const std::lock_guard<std::mutex> chiave(lavoro.mutex);
-        Consegna(lavoro, blocco, fatto);
+        Consegna(lavoro, lotto, fatto);
     }
     const std::lock_guard<std::mutex> chiave(lavoro.mutex);
     if (--lavoro.attivi == 0)
@@ -397,10 +397,10 @@ int GeneraInCorsie(Corsie corsie, std::uint32_t primo, int estrazioni, std::uint
 }
 
 Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic<bool> &ferma,
-                const std::function<void(std::uint64_t)> &ogniTanto, Corsie corsie, std::uint64_t blocco)
+                const std::function<void(std::uint64_t)> &ogniTanto, Corsie corsie, std::uint64_t lotto)
 {
-    Lavoro lavoro(n, seme, ferma, corsie, blocco);
-    const auto quanti = static_cast<int>(std::clamp<std::uint64_t>(lavoro.blocchi, 1, std::max(fili, 1)));
+    Lavoro lavoro(n, seme, ferma, corsie, lotto);
+    const auto quanti = static_cast<int>(std::clamp<std::uint64_t>(lavoro.lotti, 1, std::max(fili, 1)));
     std::vector<std::thread> lavoratori;
     {
         const std::lock_guard<std::mutex> chiave(lavoro.mutex);
@@ -447,9 +447,9 @@ Probabilita ProbabilitaEsatte()
     double secondo[9] = {}; // second of its group
     for (int gruppo : {1, 5}) {
         for (int esito = 0; esito < 729; ++esito) {
-            for (int riga = gruppo; riga < gruppo + 4; ++riga) {
-                claqua[riga][1] = riga;
-                claqua[riga][2] = 0;
+            for (int r = gruppo; r < gruppo + 4; ++r) {
+                claqua[r][1] = r;
+                claqua[r][2] = 0;
             }
             double peso = 1;
             int resto = esito;
@@ -479,7 +479,7 @@ Probabilita ProbabilitaEsatte()
         const double primoFinalista = gruppoA ? primo[numero] * primaVince : secondo[numero] * secondaVince;
         const double secondoFinalista = gruppoA ? secondo[numero] * primaVince : primo[numero] * secondaVince;
         probabilita.passa[numero] = primo[numero] + secondo[numero];
-        probabilita.finale[numero] = primoFinalista + secondoFinalista;
+        probabilita.inFinale[numero] = primoFinalista + secondoFinalista;
         probabilita.vince[numero] = primoFinalista * primaVince + secondoFinalista * secondaVince;
     }
     return probabilita;

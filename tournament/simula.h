@@ -11,7 +11,7 @@
 struct Conteggi {
     std::uint64_t tornei = 0;
     std::uint64_t passa[9] = {};
-    std::uint64_t finale[9] = {};
+    std::uint64_t inFinale[9] = {};
     std::uint64_t vince[9] = {};
     friend bool operator==(const Conteggi &, const Conteggi &) = default;
 };
@@ -19,7 +19,7 @@ struct Conteggi {
 // The same three chances, 0 to 1, by team number.
 struct Probabilita {
     double passa[9] = {};
-    double finale[9] = {};
+    double inFinale[9] = {};
     double vince[9] = {};
 };
 
@@ -29,7 +29,7 @@ struct Probabilita {
 const std::uint64_t tuttiISemi = std::uint64_t{1} << 32;
 
 // The threads take the seeds in ranges of this many.
-const std::uint64_t torneiPerBlocco = 65536;
+const std::uint64_t torneiPerLotto = 65536;
 
 // How the tournaments are played: one at a time, by the stages' own code
 // into this thread's tables, or in lanes, the tournaments of as many seeds
@@ -60,16 +60,16 @@ const int tentativiInCorsie = 12;
 void GiocaTornei(std::uint32_t seme, std::uint64_t quanti, const std::atomic<bool> &ferma, Conteggi &conteggi,
                  Corsie corsie = CorsieDelProcessore());
 
-// Plays `n` tournaments from `seme` (n at most 2^32), in blocks of `blocco`
+// Plays `n` tournaments from `seme` (n at most 2^32), in batches of `lotto`
 // seeds, on up to `fili` threads, and returns their counts: the same for
-// any number of threads, size of block and width of lanes. Stops early
+// any number of threads, size of batch and width of lanes. Stops early
 // once `ferma` is set, with the counts of the seeds from `seme` on that
 // were all played by then: those of `Simula(counts.tornei, seme, ...)`.
 // Meanwhile the calling thread calls `ogniTanto`, if given, with how many
 // have been played, some five times a second.
 Conteggi Simula(std::uint64_t n, std::uint32_t seme, int fili, const std::atomic<bool> &ferma,
                 const std::function<void(std::uint64_t)> &ogniTanto = {}, Corsie corsie = CorsieDelProcessore(),
-                std::uint64_t blocco = torneiPerBlocco);
+                std::uint64_t lotto = torneiPerLotto);
 
 // For the tests and the bench: the generators of the seeds from `primo`
 // on, as `corsie` seeds them together (with Corsie::una, those that the

@@ -177,7 +177,7 @@ Schermata AttendiVista(const Terminale &terminale, const std::string &titolo)
 
 Schermata Scegli(Terminale &terminale, const std::string &numero, const std::string &titolo)
 {
-    terminale.Scrivi(numero);
+    terminale.Digita(numero);
     terminale.Tasto("Enter");
     return AttendiVista(terminale, titolo);
 }
@@ -187,16 +187,17 @@ const std::string stampaPrima = "printf 'prima\\n'; ";
 void ControllaRestituzione(const Terminale &terminale)
 {
     // The shell may say first how the program ended ("Terminated").
-    const auto riga = [](const Schermata &s) {
+    const auto rigaDopo = [](const Schermata &s) {
         for (int r = 1; r < static_cast<int>(s.celle.size()); ++r)
             if (s.Testo(r, 0, 4) == "dopo")
                 return r;
         return -1;
     };
     const Schermata s = Attendi(
-        terminale, [&](const Schermata &schermata) { return riga(schermata) >= 0 && schermata.colonnaCursore == 4; },
+        terminale,
+        [&](const Schermata &schermata) { return rigaDopo(schermata) >= 0 && schermata.colonnaCursore == 4; },
         "the shell's text after the program");
-    const int dopo = riga(s);
+    const int dopo = rigaDopo(s);
     ASSERT_GE(dopo, 0);
     EXPECT_EQ(Taglia(s.Testo(0)), "prima") << "the lines before the program are back";
     EXPECT_EQ(Taglia(s.Testo(dopo)), "dopo");
@@ -234,12 +235,12 @@ std::pair<std::string, int> InUnaPipe(const std::string &comando, bool lento)
     if (lento) // the program meets a full pipe
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string uscita;
-    char blocco[4096];
+    char porzione[4096];
     for (;;) {
-        const ssize_t letti = read(dati[0], blocco, lento ? 200 : sizeof blocco);
+        const ssize_t letti = read(dati[0], porzione, lento ? 200 : sizeof porzione);
         if (letti <= 0)
             break;
-        uscita.append(blocco, static_cast<std::size_t>(letti));
+        uscita.append(porzione, static_cast<std::size_t>(letti));
         if (lento)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -25,25 +25,25 @@ TEST(PosixRealTerminal, TooSmallATerminalWaitsUntilLargeEnough)
 {
     const struct {
         int colonne, righe;
-        const char *riga; // the longest that fits
+        const char *linea; // the longest that fits
     } casi[] = {
         {70, 20, "almeno 80x27, ora 70x20; Ctrl-C per uscire"},
         {79, 27, "torneo: serve un terminale di almeno 80x27 (ora 79x27); Ctrl-C per uscire"},
         {80, 26, "torneo: serve un terminale di almeno 80x27 (ora 80x26); Ctrl-C per uscire"},
         {20, 5, "80x27, ora 20x5"}, // no size cut
     };
-    for (const auto &[colonne, righe, riga] : casi) {
-        SCOPED_TRACE(riga);
+    for (const auto &[colonne, righe, linea] : casi) {
+        SCOPED_TRACE(linea);
         Terminale terminale(utf8 + programma, colonne, righe);
         const Schermata s = Attendi(terminale, LineaDellaMisura, "the line about the size");
-        EXPECT_EQ(Taglia(s.Testo(0)), riga);
+        EXPECT_EQ(Taglia(s.Testo(0)), linea);
         for (int r = 1; r < righe; ++r)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
         terminale.Dimensioni(80, 27);
         ControllaSchermo(Avvia(terminale), SchermataAttesa());
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
     }
 }
 
@@ -70,7 +70,7 @@ TEST(PosixRealTerminal, TooSmallAtStartAsksForTheSizeAndPutsItBack)
         Attendi(terminale, LineaDellaMisura, "the line about the size");
         AttendiLettura(terminale);
         terminale.Tasto("C-c");
-        EXPECT_EQ(terminale.Uscita(), 128 + SIGINT);
+        EXPECT_EQ(terminale.StatoAllaFine(), 128 + SIGINT);
         const std::string ricevuto = terminale.Ricevuto();
         if (*caso.chiesta == '\0') {
             EXPECT_EQ(ricevuto.find("\x1b[8;"), std::string::npos) << ricevuto;
@@ -98,7 +98,7 @@ TEST(RealTerminal, CtrlDEndsTheWaitOfATooSmallTerminal)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
         AttendiLettura(terminale);
         terminale.Tasto("C-d");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
         ControllaRestituzione(terminale);
     }
 }
@@ -113,7 +113,7 @@ TEST(RealTerminal, InputFromAFileOnATerminalGivesPlainLines)
         Terminale terminale(stampaPrima + "echo 1 2 3 0 > /tmp/torneo-mosse; " + utf8 + programma +
                                 " < /tmp/torneo-mosse",
                             colonne, righe, "printf dopo");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
         const auto contiene = [](const Schermata &t, const std::string &testo) {
             for (int r = 0; r < static_cast<int>(t.celle.size()); ++r)
                 if (t.Testo(r).find(testo) != std::string::npos)
@@ -142,7 +142,7 @@ TEST(PosixRealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
         ASSERT_EQ(kill(terminale.PidProgramma(), SIGWINCH), 0);
     // The program reads its signals before its keys: once a key typed after
     // them shows, they have been handled.
-    terminale.Scrivi("5");
+    terminale.Digita("5");
     Attendi(
         terminale,
         [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == "5" && schermata.colonnaCursore == 73; },
@@ -150,9 +150,9 @@ TEST(PosixRealTerminal, ResizingRepaintsAndSigwinchChangesNothingElse)
     terminale.Tasto("BSpace");
     AttendiStessaSchermata(terminale, gironi, "the screen as it was");
     Scegli(terminale, "2", " SEMIFINALI ");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 } // namespace

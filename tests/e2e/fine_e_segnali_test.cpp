@@ -22,7 +22,7 @@ struct Fine {
     const char *tasti;
 };
 
-void PrintTo(const Fine &fine, std::ostream *uscita) { *uscita << fine.nome; }
+void PrintTo(const Fine &fine, std::ostream *dove) { *dove << fine.nome; }
 
 class Ending : public ::testing::TestWithParam<Fine> {};
 
@@ -34,10 +34,10 @@ TEST_P(Ending, GivesTheTerminalBackAndStatusZero)
     if (tasti == "C-d") {
         terminale.Tasto("C-d");
     } else {
-        terminale.Scrivi(tasti);
+        terminale.Digita(tasti);
         terminale.Tasto("Enter");
     }
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     ControllaRestituzione(terminale);
 }
 
@@ -58,7 +58,7 @@ struct Segnale {
 
 const int statoCtrlCWindows = 0xC000013A & 0xFF;
 
-void PrintTo(const Segnale &segnale, std::ostream *uscita) { *uscita << segnale.nome; }
+void PrintTo(const Segnale &segnale, std::ostream *dove) { *dove << segnale.nome; }
 
 class Signal : public ::testing::TestWithParam<Segnale> {};
 
@@ -69,7 +69,7 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
     Terminale terminale("ulimit -c 0; " + stampaPrima + utf8 + programma, 80, 27, "printf dopo");
     Avvia(terminale);
     // During the notice, when the cursor is hidden.
-    terminale.Scrivi("3");
+    terminale.Digita("3");
     terminale.Tasto("Enter");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
@@ -79,7 +79,7 @@ TEST_P(Signal, GivesTheTerminalBackAndEndsByTheSignal)
         terminale.Tasto("C-\\\\");
     else
         ASSERT_EQ(kill(terminale.PidProgramma(), segnale), 0);
-    EXPECT_EQ(terminale.Uscita(), posix ? 128 + segnale : statoCtrlCWindows);
+    EXPECT_EQ(terminale.StatoAllaFine(), posix ? 128 + segnale : statoCtrlCWindows);
     ControllaRestituzione(terminale);
 }
 
@@ -104,9 +104,9 @@ TEST(PosixRealTerminal, ASignalIgnoredAtStartStaysIgnored)
     Terminale terminale("trap '' TERM; " + utf8 + programma);
     Avvia(terminale);
     ASSERT_EQ(kill(terminale.PidProgramma(), SIGTERM), 0);
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Ctrl-Z in an interactive shell: the shell's prompt in its own colours, then
@@ -117,7 +117,7 @@ void AvviaDaBash(Terminale &terminale)
 {
     Attendi(
         terminale, [](const Schermata &s) { return !s.celle.empty() && s.Testo(0, 0, 2) == "$ "; }, "the prompt");
-    terminale.Scrivi("echo prima; " + utf8 + programma);
+    terminale.Digita("echo prima; " + utf8 + programma);
     terminale.Tasto("Enter");
     Avvia(terminale);
 }
@@ -143,7 +143,7 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
     Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     AvviaDaBash(terminale);
     Scegli(terminale, "1", " QUARTI di FINALE ");
-    terminale.Scrivi("45");
+    terminale.Digita("45");
     const Schermata prima = Attendi(
         terminale,
         [](const Schermata &schermata) {
@@ -158,18 +158,18 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
         const Schermata fermo = Attendi(terminale, PromptDellaShell, "the shell's prompt");
         EXPECT_TRUE(ConPrima(fermo)) << "the shell's earlier lines\n" << fermo.Disegno();
         EXPECT_TRUE(fermo.cursoreVisibile);
-        for (const auto &riga : fermo.celle)
-            for (const reale::Cella &cella : riga)
+        for (const auto &fila : fermo.celle)
+            for (const reale::Cella &cella : fila)
                 EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto)
                     << "a cell in colours: " << cella.glifo;
 
-        terminale.Scrivi("fg");
+        terminale.Digita("fg");
         terminale.Tasto("Enter");
         AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
     }
     terminale.Tasto("C-u");
     Scegli(terminale, "2", " SEMIFINALI ");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
     Attendi(terminale, ConPrima, "the shell again");
 }
@@ -178,7 +178,7 @@ TEST(PosixRealTerminal, CtrlZGivesTheTerminalBackAndFgRepaints)
 // the field and echoes nothing elsewhere; then 0 ends the program.
 void TerminaSenzaEco(Terminale &terminale, const Schermata &prima)
 {
-    terminale.Scrivi("3");
+    terminale.Digita("3");
     const Schermata dopo = Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 3) == "123" && s.colonnaCursore == 75; },
         "123 in the field");
@@ -188,7 +188,7 @@ void TerminaSenzaEco(Terminale &terminale, const Schermata &prima)
         EXPECT_EQ(dopo.Testo(r), prima.Testo(r)) << "row " << r << ": nothing echoed";
     }
     terminale.Tasto("C-u");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
     Attendi(terminale, ConPrima, "the shell again");
 }
@@ -197,11 +197,11 @@ void TerminaSenzaEco(Terminale &terminale, const Schermata &prima)
 bool Finito(int pid)
 {
     std::ifstream stato("/proc/" + std::to_string(pid) + "/stat");
-    std::string riga;
-    if (!std::getline(stato, riga))
+    std::string linea;
+    if (!std::getline(stato, linea))
         return true;
-    const std::size_t nome = riga.rfind(')'); // the state follows the name
-    return nome == std::string::npos || nome + 2 >= riga.size() || riga[nome + 2] == 'Z' || riga[nome + 2] == 'X';
+    const std::size_t nome = linea.rfind(')'); // the state follows the name
+    return nome == std::string::npos || nome + 2 >= linea.size() || linea[nome + 2] == 'Z' || linea[nome + 2] == 'X';
 }
 
 // Stopped by another signal than Ctrl-Z (kill -STOP), then fg: the shell
@@ -212,7 +212,7 @@ TEST(PosixRealTerminal, StoppedByAnySignalTakesTheTerminalAgainOnFg)
     Terminale terminale("PS1='$ ' bash --norc --noprofile -i");
     AvviaDaBash(terminale);
     Scegli(terminale, "1", " QUARTI di FINALE ");
-    terminale.Scrivi("12");
+    terminale.Digita("12");
     const Schermata prima = Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "12" && s.colonnaCursore == 74; },
         "12 in the field");
@@ -225,7 +225,7 @@ TEST(PosixRealTerminal, StoppedByAnySignalTakesTheTerminalAgainOnFg)
     Attendi(
         terminale, [](const Schermata &s) { return s.Disegno().find("Stopped") != std::string::npos; },
         "the shell's word that the job stopped");
-    terminale.Scrivi("fg");
+    terminale.Digita("fg");
     terminale.Tasto("Enter");
     AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
     TerminaSenzaEco(terminale, prima);
@@ -263,7 +263,7 @@ TEST(PosixRealTerminal, ContinuedInTheBackgroundDrawsNothingUntilFg)
         Terminale terminale("PS1='$ ' bash --norc --noprofile -i", 80, 27, ":", true);
         AvviaDaBash(terminale);
         Scegli(terminale, "1", " QUARTI di FINALE ");
-        terminale.Scrivi("12");
+        terminale.Digita("12");
         const Schermata prima = Attendi(
             terminale, [](const Schermata &s) { return s.Testo(23, 72, 2) == "12" && s.colonnaCursore == 74; },
             "12 in the field");
@@ -272,17 +272,17 @@ TEST(PosixRealTerminal, ContinuedInTheBackgroundDrawsNothingUntilFg)
         if (conBg) {
             terminale.Tasto("C-z");
             Attendi(terminale, PromptDellaShell, "the shell's prompt");
-            terminale.Scrivi("bg");
+            terminale.Digita("bg");
         } else {
             kill(programma, SIGSTOP);
             Attendi(
                 terminale, [](const Schermata &s) { return s.Disegno().find("Stopped") != std::string::npos; },
                 "the shell's word that the job stopped");
             kill(programma, SIGCONT);
-            terminale.Scrivi("true");
+            terminale.Digita("true");
         }
         terminale.Tasto("Enter");
-        terminale.Scrivi("jobs -l");
+        terminale.Digita("jobs -l");
         terminale.Tasto("Enter");
         const Schermata fermo = Attendi(
             terminale, [](const Schermata &s) { return s.Disegno().find("Stopped (tty input)") != std::string::npos; },
@@ -294,7 +294,7 @@ TEST(PosixRealTerminal, ContinuedInTheBackgroundDrawsNothingUntilFg)
             EXPECT_EQ(disegno.find("QUARTI"), std::string::npos) << "drawn from the background:\n" << disegno;
             EXPECT_EQ(disegno.find("\u2500\u2500"), std::string::npos) << "drawn from the background:\n" << disegno;
         }
-        terminale.Scrivi("fg");
+        terminale.Digita("fg");
         terminale.Tasto("Enter");
         AttendiStessaSchermata(terminale, prima, "the repaint with the field's text");
         EXPECT_EQ(prese(terminale), 2) << "taken again once in the foreground";
@@ -313,13 +313,13 @@ TEST(PosixRealTerminal, ReadAndWriteStopsInTheForegroundGiveTheTerminalBack)
         const Schermata prima = Scegli(terminale, "1", " QUARTI di FINALE ");
         kill(ProgrammaDi(terminale), segnale);
         const Schermata fermo = Attendi(terminale, PromptDellaShell, "the shell's prompt");
-        for (const auto &riga : fermo.celle)
-            for (const reale::Cella &cella : riga)
+        for (const auto &fila : fermo.celle)
+            for (const reale::Cella &cella : fila)
                 EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours";
-        terminale.Scrivi("fg");
+        terminale.Digita("fg");
         terminale.Tasto("Enter");
         AttendiStessaSchermata(terminale, prima, "the repaint");
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
         Attendi(terminale, ConPrima, "the shell again");
     }
@@ -343,7 +343,7 @@ TEST(PosixRealTerminal, AsProcessOneASignalStillEndsTheProgram)
             ASSERT_TRUE(figli >> programma) << "the program, child of unshare";
             kill(programma, SIGTERM);
         }
-        EXPECT_EQ(terminale.Uscita(), 128 + segnale);
+        EXPECT_EQ(terminale.StatoAllaFine(), 128 + segnale);
         ControllaRestituzione(terminale);
     }
 }
@@ -360,7 +360,7 @@ TEST(PosixRealTerminal, KilledWhileStoppedEnds)
     ASSERT_GT(processo, 0) << "the program, child of the shell";
     terminale.Tasto("C-z");
     Attendi(terminale, PromptDellaShell, "the shell's prompt");
-    terminale.Scrivi("kill %1");
+    terminale.Digita("kill %1");
     terminale.Tasto("Enter");
     Attendi(
         terminale, [&](const Schermata &) { return Finito(processo); }, "the program's end");
@@ -368,7 +368,7 @@ TEST(PosixRealTerminal, KilledWhileStoppedEnds)
     // next waits for a child (seen under load, past further prompts). After
     // a command of its own it has reaped them all, and its next prompt tells
     // how the job ended.
-    terminale.Scrivi("/bin/true");
+    terminale.Digita("/bin/true");
     terminale.Tasto("Enter");
     const Schermata s = Attendi(
         terminale,
@@ -384,7 +384,7 @@ TEST(PosixRealTerminal, KilledWhileStoppedEnds)
 TEST(RealTerminal, ADirectoryAsInputIsAReadError)
 {
     Terminale terminale(stampaPrima + utf8 + programma + " < /", 80, 27, "printf dopo");
-    EXPECT_EQ(terminale.Uscita(), 1);
+    EXPECT_EQ(terminale.StatoAllaFine(), 1);
     // The reason in the system's words: Wine's differ from the C library's.
     const std::string messaggio =
         std::string("torneo: errore di lettura: ") + (posix ? "Is a directory" : "Invalid function.");
@@ -410,7 +410,7 @@ TEST(RealTerminal, WriteFailureIsToldWithStatusOne)
           {" >&-", posix ? "Bad file descriptor" : "Invalid handle."}}) {
         SCOPED_TRACE(redirezione);
         Terminale terminale(utf8 + programma + redirezione);
-        EXPECT_EQ(terminale.Uscita(), 1);
+        EXPECT_EQ(terminale.StatoAllaFine(), 1);
         const std::string messaggio = std::string("torneo: errore di scrittura: ") + motivo;
         const Schermata s = Attendi(
             terminale, [&](const Schermata &schermata) { return Taglia(schermata.Testo(0)) == messaggio; },

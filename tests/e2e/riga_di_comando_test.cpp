@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 using reale::Schermata;
@@ -22,7 +23,7 @@ struct CasoComando {
     const char *errori; // standard error, whole
 };
 
-void PrintTo(const CasoComando &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoComando &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class CommandLine : public ::testing::TestWithParam<CasoComando> {};
 
@@ -105,7 +106,7 @@ struct CasoCitato {
     const char *ambiente = "";
 };
 
-void PrintTo(const CasoCitato &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoCitato &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class QuotedInTheMessage : public ::testing::TestWithParam<CasoCitato> {};
 
@@ -163,11 +164,31 @@ INSTANTIATE_TEST_SUITE_P(PosixArguments, QuotedInTheMessage,
 // An argument that would take the terminal if it were echoed as it is:
 // told quoted, status 2, the terminal as it was (the lines before it, the
 // cursor shown, the normal screen).
+// --help writes its Italian with its accents wherever the main screen's
+// motto shows its ì, and an apostrophe for each accent where the motto
+// falls back to i: under a locale that is not UTF-8, which the Windows
+// program never meets.
+TEST(CommandLine, HelpWritesItsAccentsWhereTheMottoShowsItsI)
+{
+    for (const std::string ambiente : {"", "LANG=C LC_ALL=C"}) {
+        SCOPED_TRACE(ambiente);
+        const bool accenti = ambiente.empty() || !posix;
+        const std::string motto = Esegui("--seed 1 --plain", "0\n", ambiente).uscita;
+        EXPECT_NE(motto.find(accenti ? "che così l'ITALIA" : "che cosi l'ITALIA"), std::string::npos) << motto;
+        const std::string aiuto = Esegui("--help", "", ambiente).uscita;
+        for (const auto &[con, senza] : {std::pair{"fin lì\n", "fin li'\n"}, std::pair{"finché non", "finche' non"},
+                                         std::pair{"probabilità di vincere", "probabilita' di vincere"}}) {
+            EXPECT_NE(aiuto.find(accenti ? con : senza), std::string::npos) << aiuto;
+            EXPECT_EQ(aiuto.find(accenti ? senza : con), std::string::npos) << aiuto;
+        }
+    }
+}
+
 TEST(RealTerminal, AnArgumentThatWouldTakeTheTerminalLeavesItAsItWas)
 {
     Terminale terminale(utf8 + stampaPrima + eseguibile + " " + reale::Virgolette("\x1b[?1049h\x1b[?25l\x1b[41m"), 80,
                         27, "printf dopo");
-    EXPECT_EQ(terminale.Uscita(), 2);
+    EXPECT_EQ(terminale.StatoAllaFine(), 2);
     ControllaRestituzione(terminale);
     const Schermata s = terminale.Leggi();
     EXPECT_EQ(Taglia(s.Testo(1)), "torneo: argomento inatteso: \\e[?1049h\\e[?25l\\e[41m") << s.Disegno();

@@ -49,7 +49,7 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
 
     // A number that runs nothing: shown in the field in the screen colours,
     // then gone, with the cursor back at the input cell and row 24 untouched.
-    terminale.Scrivi("7");
+    terminale.Digita("7");
     s = Attendi(
         terminale,
         [](const Schermata &schermata) { return schermata.Testo(23, 72, 1) == "7" && schermata.colonnaCursore == 73; },
@@ -64,9 +64,9 @@ TEST(RealTerminal, MainScreenTextGlyphsColoursAndInputCell)
     ControllaSchermo(s, SchermataAttesa());
     EXPECT_EQ(s.rigaCursore, 23);
     EXPECT_EQ(s.colonnaCursore, 72);
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Results read off the group view, with what they must give.
@@ -84,9 +84,9 @@ Gironi ControllaGironi(const Schermata &s)
         const int colonneNome[4] = {7, 24, 43, 60};
         const int colonneGol[4] = {22, 39, 58, 76};
         int squadre[4], gol[4];
-        for (int lato = 0; lato < 4; ++lato) {
-            squadre[lato] = SquadraDaNome(s.Testo(r, colonneNome[lato], 14), corti);
-            gol[lato] = Cifra(s.Testo(r, colonneGol[lato], 1));
+        for (int parte = 0; parte < 4; ++parte) {
+            squadre[parte] = SquadraDaNome(s.Testo(r, colonneNome[parte], 14), corti);
+            gol[parte] = Cifra(s.Testo(r, colonneGol[parte], 1));
         }
         EXPECT_EQ(s.Testo(r, 40, 3), " - ");
         for (int partita = 0; partita < 4; partita += 2) {
@@ -120,12 +120,12 @@ Gironi ControllaGironi(const Schermata &s)
 }
 
 // Reads a knockout side: full name at `colonna`, "[goals]" 18 columns on.
-std::pair<int, int> Lato(const Schermata &s, int r, int colonna)
+std::pair<int, int> Sfidante(const Schermata &s, int r, int colonna)
 {
-    const int squadra = SquadraDaNome(s.Testo(r, colonna, 18), lunghi);
+    const int numero = SquadraDaNome(s.Testo(r, colonna, 18), lunghi);
     EXPECT_EQ(s.Testo(r, colonna + 18, 1), "[");
     EXPECT_EQ(s.Testo(r, colonna + 20, 1), "]");
-    return {squadra, Cifra(s.Testo(r, colonna + 19, 1))};
+    return {numero, Cifra(s.Testo(r, colonna + 19, 1))};
 }
 
 TEST(RealTerminal, PlaysAWholeTournamentAndShowsEachStageAgainUnchanged)
@@ -142,10 +142,10 @@ TEST(RealTerminal, PlaysAWholeTournamentAndShowsEachStageAgainUnchanged)
     const Schermata semifinali = Scegli(terminale, "2", " SEMIFINALI ");
     EXPECT_EQ(semifinali.Testo(9, 6, 30), "1^ girone A contro 2^ girone B");
     EXPECT_EQ(semifinali.Testo(9, 41, 30), "1^ girone B contro 2^ girone A");
-    const auto [s1, g1] = Lato(semifinali, 10, 9);
-    const auto [s4, g4] = Lato(semifinali, 11, 9);
-    const auto [s2, g2] = Lato(semifinali, 10, 44);
-    const auto [s3, g3] = Lato(semifinali, 11, 44);
+    const auto [s1, g1] = Sfidante(semifinali, 10, 9);
+    const auto [s4, g4] = Sfidante(semifinali, 11, 9);
+    const auto [s2, g2] = Sfidante(semifinali, 10, 44);
+    const auto [s3, g3] = Sfidante(semifinali, 11, 44);
     EXPECT_EQ(s1, slot[1]);
     EXPECT_EQ(s4, slot[4]);
     EXPECT_EQ(s2, slot[2]);
@@ -161,32 +161,33 @@ TEST(RealTerminal, PlaysAWholeTournamentAndShowsEachStageAgainUnchanged)
                                  : italiaPassa  ? " ITALIA  ELIMINATA alle SEMIFINALI"
                                                 : " ITALIA  ELIMINATA ai QUARTI (I TURNO)");
 
-    const Schermata finale = Scegli(terminale, "3", "   < < <  FINALE  > > >   ");
-    const auto [f1, gf1] = Lato(finale, 9, 9);
-    const auto [f2, gf2] = Lato(finale, 10, 9);
+    const Schermata vistaFinale = Scegli(terminale, "3", "   < < <  FINALE  > > >   ");
+    const auto [f1, gf1] = Sfidante(vistaFinale, 9, 9);
+    const auto [f2, gf2] = Sfidante(vistaFinale, 10, 9);
     EXPECT_EQ(f1, finalista1);
     EXPECT_EQ(f2, finalista2);
     EXPECT_NE(gf1, gf2);
     const int vincitrice = gf1 > gf2 ? f1 : f2;
-    EXPECT_EQ(Taglia(finale.Testo(12, 9, 69)), std::string(lunghi[vincitrice]) + " VINCE il Torneo 'LA GRAN ROCCA' !");
+    EXPECT_EQ(Taglia(vistaFinale.Testo(12, 9, 69)),
+              std::string(lunghi[vincitrice]) + " VINCE il Torneo 'LA GRAN ROCCA' !");
     const std::string statoFinale = vincitrice == 5  ? " ITALIA  VINCE il Torneo 'LA GRAN ROCCA"
                                     : italiaInFinale ? " ITALIA  ELIMINATA in FINALE"
                                     : italiaPassa    ? " ITALIA  ELIMINATA alle SEMIFINALI"
                                                      : " ITALIA  ELIMINATA ai QUARTI (I TURNO)";
-    EXPECT_EQ(Stato(finale), statoFinale);
+    EXPECT_EQ(Stato(vistaFinale), statoFinale);
 
     // Asked again, each stage shows the same results; the status row now tells the end.
     for (const auto &[numero, titolo, vista] :
          {std::tuple{"1", " QUARTI di FINALE ", &gironi}, std::tuple{"2", " SEMIFINALI ", &semifinali},
-          std::tuple{"3", "   < < <  FINALE  > > >   ", &finale}}) {
+          std::tuple{"3", "   < < <  FINALE  > > >   ", &vistaFinale}}) {
         const Schermata ancora = Scegli(terminale, numero, titolo);
         for (int r = 8; r <= 20; ++r)
             EXPECT_EQ(ancora.Testo(r), vista->Testo(r)) << "choice " << numero << ", row " << r;
         EXPECT_EQ(Stato(ancora), statoFinale);
     }
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Choose a stage out of order: the notice shows on row 21 in its colours,
@@ -197,7 +198,7 @@ void ControllaRifiuto(Terminale &terminale, const std::string &numero, const std
     const Schermata prima = terminale.Leggi();
     const int campanelli = terminale.Campanelli();
     const auto inizio = std::chrono::steady_clock::now();
-    terminale.Scrivi(numero);
+    terminale.Digita(numero);
     terminale.Tasto("Enter");
     const std::string atteso = " " + avviso + " !  ";
     const Schermata durante = Attendi(
@@ -238,9 +239,9 @@ TEST(RealTerminal, RefusesStagesOutOfOrderWithTheNoticeAndTwoBells)
     ControllaRifiuto(terminale, "2", "PRIMA occorre fare i QUARTI di FINALE");
     Scegli(terminale, "1", " QUARTI di FINALE ");
     ControllaRifiuto(terminale, "3", "PRIMA occorre fare le SEMIFINALI");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // NO_COLOR is read by the POSIX program.
@@ -248,9 +249,9 @@ TEST(PosixRealTerminal, NoColorDrawsInReverseVideoAndDefaultColours)
 {
     Terminale terminale("NO_COLOR=1 " + utf8 + programma);
     ControllaSenzaColori(Avvia(terminale));
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // NO_COLOR set but empty keeps the colours.
@@ -258,9 +259,9 @@ TEST(RealTerminal, AnEmptyNoColorKeepsTheColours)
 {
     Terminale terminale("NO_COLOR= " + utf8 + programma);
     ControllaSchermo(Avvia(terminale), SchermataAttesa());
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // The POSIX locale without UTF-8.
@@ -276,9 +277,9 @@ TEST(PosixRealTerminal, WithoutUtf8TheFrameIsPlainAscii)
         for (const reale::Cella &cella : s.celle[r])
             EXPECT_TRUE(cella.glifo.size() == 1 && static_cast<unsigned char>(cella.glifo[0]) < 0x80)
                 << "row " << r << ": [" << cella.glifo << "]";
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 } // namespace

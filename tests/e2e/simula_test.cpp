@@ -62,9 +62,9 @@ Esito Esegui(const std::string &argomenti, const std::string &ingresso = "")
     FILE *processo = popen((prima + utf8 + programma + " " + argomenti + " 2> " + modello).c_str(), "r");
     if (!processo)
         return esito;
-    char blocco[4096];
-    for (std::size_t letti; (letti = std::fread(blocco, 1, sizeof blocco, processo)) > 0;)
-        esito.uscita.append(blocco, letti);
+    char porzione[4096];
+    for (std::size_t letti; (letti = std::fread(porzione, 1, sizeof porzione, processo)) > 0;)
+        esito.uscita.append(porzione, letti);
     const int stato = pclose(processo);
     esito.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
     esito.errori = LeggiFile(modello);
@@ -111,7 +111,7 @@ struct CasoNumero {
     const char *errori;
 };
 
-void PrintTo(const CasoNumero &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoNumero &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class BadCount : public ::testing::TestWithParam<CasoNumero> {};
 
@@ -172,9 +172,9 @@ TEST(Simula, PlaysTheTournamentsTheGameShowsForEachSeed)
     const char *nomi[9] = {"",       "Borgo Sant'Elena", "Borgo Cerreto",    "Borgo Lia",         "Borgo Vallina",
                            "ITALIA", "Borgo Olmeto",     "Borgo Castelmuro", "Borgo alla Fornace"};
     const auto numero = [&](const std::string &nome) {
-        for (int squadra = 1; squadra <= 8; ++squadra)
-            if (nome == nomi[squadra])
-                return squadra;
+        for (int n = 1; n <= 8; ++n)
+            if (nome == nomi[n])
+                return n;
         ADD_FAILURE() << "no team called '" << nome << "'";
         return 0;
     };
@@ -185,17 +185,17 @@ TEST(Simula, PlaysTheTournamentsTheGameShowsForEachSeed)
         std::istringstream righe(partita.uscita);
         int trovate = 0;
         std::smatch m;
-        for (std::string riga; std::getline(righe, riga);) {
-            riga = Taglia(riga);
-            if (std::regex_match(riga, m, std::regex(" *(.+) \\[[0-9]\\] e (.+) \\[[0-9]\\]  vanno in SEMIFINALE"))) {
+        for (std::string linea; std::getline(righe, linea);) {
+            linea = Taglia(linea);
+            if (std::regex_match(linea, m, std::regex(" *(.+) \\[[0-9]\\] e (.+) \\[[0-9]\\]  vanno in SEMIFINALE"))) {
                 ++attesi[0][numero(m[1])];
                 ++attesi[0][numero(m[2])];
                 ++trovate;
-            } else if (std::regex_match(riga, m, std::regex(" *(.+) e  (.+) vanno in FINALE"))) {
+            } else if (std::regex_match(linea, m, std::regex(" *(.+) e  (.+) vanno in FINALE"))) {
                 ++attesi[1][numero(m[1])];
                 ++attesi[1][numero(m[2])];
                 ++trovate;
-            } else if (std::regex_match(riga, m, std::regex(" *(.+) VINCE il Torneo 'LA GRAN ROCCA' !"))) {
+            } else if (std::regex_match(linea, m, std::regex(" *(.+) VINCE il Torneo 'LA GRAN ROCCA' !"))) {
                 ++attesi[2][numero(m[1])];
                 ++trovate;
             }
@@ -206,24 +206,24 @@ TEST(Simula, PlaysTheTournamentsTheGameShowsForEachSeed)
     const Esito simulati = Esegui("--simula 3 --seed 7");
     ASSERT_EQ(simulati.stato, 0);
     std::istringstream righe(simulati.uscita);
-    std::string riga;
-    std::getline(righe, riga);
-    EXPECT_EQ(riga, "3 tornei giocati (seme 7)");
-    std::getline(righe, riga); // the measures
-    std::getline(righe, riga); // the columns
+    std::string linea;
+    std::getline(righe, linea);
+    EXPECT_EQ(linea, "3 tornei giocati (seme 7)");
+    std::getline(righe, linea); // the measures
+    std::getline(righe, linea); // the columns
     const char *corti[9] = {"",       "B.Sant'Elena", "B.Cerreto",    "B.Lia",         "B.Vallina",
                             "ITALIA", "B.Olmeto",     "B.Castelmuro", "B.alla Fornace"};
-    for (int squadra = 1; squadra <= 8; ++squadra) {
-        ASSERT_TRUE(std::getline(righe, riga)) << simulati.uscita;
-        ASSERT_EQ(riga.rfind(corti[squadra], 0), 0u) << riga;
-        std::istringstream celle(riga.substr(std::string(corti[squadra]).size()));
+    for (int n = 1; n <= 8; ++n) {
+        ASSERT_TRUE(std::getline(righe, linea)) << simulati.uscita;
+        ASSERT_EQ(linea.rfind(corti[n], 0), 0u) << linea;
+        std::istringstream celle(linea.substr(std::string(corti[n]).size()));
         std::vector<std::string> cella{std::istream_iterator<std::string>(celle), {}};
-        ASSERT_EQ(cella.size(), 9u) << riga;
+        ASSERT_EQ(cella.size(), 9u) << linea;
         for (int misura = 0; misura < 3; ++misura) {
             std::string percento = cella[static_cast<std::size_t>(3 * misura)];
             std::replace(percento.begin(), percento.end(), ',', '.');
-            EXPECT_EQ(std::lround(std::stod(percento) * 3 / 100), attesi[misura][squadra])
-                << corti[squadra] << ", measure " << misura << ": " << riga;
+            EXPECT_EQ(std::lround(std::stod(percento) * 3 / 100), attesi[misura][n])
+                << corti[n] << ", measure " << misura << ": " << linea;
         }
     }
 }
@@ -240,7 +240,7 @@ struct CasoQuadro {
     bool colori = true;
 };
 
-void PrintTo(const CasoQuadro &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoQuadro &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class Picture : public ::testing::TestWithParam<CasoQuadro> {};
 
@@ -250,7 +250,7 @@ TEST_P(Picture, OnlyOnATerminal)
     Terminale terminale(utf8 + caso.prima + programma + " --simula 100000 --seed 7" + caso.dopo, 80, 27, "printf dopo");
     const Schermata s = Attendi(
         terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the end of the run");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     const int titolo = Riga(s, "100.000 tornei giocati (seme 7)");
     ASSERT_EQ(titolo, 0) << "the whole output on one screen:\n" << s.Disegno();
     EXPECT_NE(Riga(s, "B.alla Fornace"), -1);
@@ -299,8 +299,8 @@ TEST_P(Picture, OnlyOnATerminal)
         // Played as full blocks, the exact chance where a bar stands; the
         // banner in reverse video, every cell in the terminal's own colours.
         EXPECT_TRUE(s.celle[banner][5].inverso);
-        for (int squadra = 0; squadra < 8; ++squadra) {
-            const std::string barre = s.Testo(banner + 2 + squadra, 17, 56);
+        for (int numero = 0; numero < 8; ++numero) {
+            const std::string barre = s.Testo(banner + 2 + numero, 17, 56);
             EXPECT_NE(barre.find("\u2588"), std::string::npos) << barre;
             EXPECT_NE(barre.find("\u2502"), std::string::npos) << barre;
         }
@@ -311,12 +311,12 @@ TEST_P(Picture, OnlyOnATerminal)
     }
     EXPECT_EQ(s.celle[banner][5].primoPiano, 13);
     EXPECT_EQ(s.celle[banner][5].sfondo, 11);
-    for (int squadra = 0; squadra < 8; ++squadra) {
-        const reale::Cella &barra = s.celle[banner + 2 + squadra][17];
+    for (int numero = 0; numero < 8; ++numero) {
+        const reale::Cella &barra = s.celle[banner + 2 + numero][17];
         EXPECT_EQ(barra.glifo, "\u2580");
         EXPECT_EQ(barra.primoPiano, 11) << "played: light yellow";
         EXPECT_EQ(barra.sfondo, 14) << "exact: light cyan";
-        EXPECT_EQ(s.celle[banner + 2 + squadra][76].sfondo, 12) << "beyond the bars: light blue";
+        EXPECT_EQ(s.celle[banner + 2 + numero][76].sfondo, 12) << "beyond the bars: light blue";
     }
     EXPECT_NE(s.Testo(banner + 10).find("in percentuale"), std::string::npos);
     EXPECT_EQ(RigaDopo(s), banner + 12) << "the shell's line after the frame:\n" << s.Disegno();
@@ -353,7 +353,7 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     Attendi(
         terminale, [](const Schermata &s) { return Riga(s, "mln/s") >= 0; }, "the progress line with its rate");
     terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.Uscita(), 130);
+    EXPECT_EQ(terminale.StatoAllaFine(), 130);
     const Schermata s = Attendi(
         terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
     const int titolo = Riga(s, "Interrotto dopo ");
@@ -390,9 +390,9 @@ bool FermaConCtrlC(int pid)
     std::string nome;
     std::getline(comm, nome);
     std::ifstream stato("/proc/" + std::to_string(pid) + "/status");
-    for (std::string riga; std::getline(stato, riga);)
-        if (riga.rfind("SigCgt:", 0) == 0)
-            return nome == "torneo" && (std::stoull(riga.substr(7), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
+    for (std::string linea; std::getline(stato, linea);)
+        if (linea.rfind("SigCgt:", 0) == 0)
+            return nome == "torneo" && (std::stoull(linea.substr(7), nullptr, 16) >> (SIGINT - 1) & 1) != 0;
     return false;
 }
 
@@ -410,7 +410,7 @@ TEST(Simula, CtrlCOnPlainLinesLeavesNoEchoBeforeTheTable)
             terminale, [&](const Schermata &) { return FermaConCtrlC(terminale.PidProgramma()); },
             "the run, stopped by Ctrl-C");
         terminale.Tasto("C-c");
-        EXPECT_EQ(terminale.Uscita(), 130);
+        EXPECT_EQ(terminale.StatoAllaFine(), 130);
         const Schermata s = Attendi(
             terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
         const int titolo = Riga(s, "Interrotto dopo ");
@@ -451,7 +451,7 @@ TEST(Simula, ThePictureTakesTheWidthTheWindowHasWhenItIsDrawn)
             finestra, [&](const Schermata &s) { return static_cast<int>(s.celle[0].size()) == dopo; },
             "the other window resized");
         terminale.Tasto("C-c");
-        EXPECT_EQ(terminale.Uscita(), 130);
+        EXPECT_EQ(terminale.StatoAllaFine(), 130);
         // Written after the program's last byte: once it shows, so does all
         // the program wrote.
         finestra.ScriviSulTerminale("\r\nfine\r\n");
@@ -518,7 +518,7 @@ TEST(Simula, TheProgressLineFollowsTheWindowAndLeavesNoTrail)
         }
     }
     terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.Uscita(), 130);
+    EXPECT_EQ(terminale.StatoAllaFine(), 130);
 }
 
 // The progress line goes on standard error whenever that is a terminal,
@@ -533,7 +533,7 @@ struct CasoProgresso {
     bool progresso;
 };
 
-void PrintTo(const CasoProgresso &caso, std::ostream *uscita) { *uscita << caso.nome; }
+void PrintTo(const CasoProgresso &caso, std::ostream *dove) { *dove << caso.nome; }
 
 class Progress : public ::testing::TestWithParam<CasoProgresso> {};
 
@@ -560,7 +560,7 @@ TEST_P(Progress, OnStandardErrorWhenItIsATerminal)
         terminale.Tasto("C-c");
     else
         ASSERT_EQ(kill(terminale.PidProgramma(), caso.segnale), 0);
-    EXPECT_EQ(terminale.Uscita(), 128 + caso.segnale);
+    EXPECT_EQ(terminale.StatoAllaFine(), 128 + caso.segnale);
     EXPECT_EQ(Avanzamento(terminale.Ricevuto()), caso.progresso) << terminale.Ricevuto();
     const std::string scritto = LeggiFile(file);
     std::remove(modello);

@@ -20,7 +20,7 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
 {
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
-    terminale.Scrivi("2");
+    terminale.Digita("2");
     terminale.Tasto("Enter");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(21).find("PRIMA") != std::string::npos; }, "the notice");
@@ -38,8 +38,8 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
     EXPECT_EQ(s.rigaCursore, 23);
     EXPECT_EQ(s.colonnaCursore, 72);
 
-    terminale.Scrivi("1\r2\r3\r");
-    const Schermata finale = Attendi(
+    terminale.Digita("1\r2\r3\r");
+    const Schermata vistaFinale = Attendi(
         terminale,
         [](const Schermata &schermata) {
             return schermata.celle.size() == 27 && schermata.Testo(12).find("VINCE") != std::string::npos &&
@@ -48,17 +48,17 @@ TEST(RealTerminal, EnterDuringTheNoticeAndABurstOfChoicesScrollNothing)
         "the final");
     const auto principale = SchermataAttesa();
     for (int r : {0, 1, 2, 3, 4, 5, 6, 22, 23, 24, 25, 26})
-        EXPECT_EQ(finale.Testo(r), principale[r]) << "row " << r;
-    terminale.Scrivi("0");
+        EXPECT_EQ(vistaFinale.Testo(r), principale[r]) << "row " << r;
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
 {
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
-    terminale.Scrivi("12345678901234567890");
+    terminale.Digita("12345678901234567890");
     const Schermata s = Attendi(
         terminale,
         [](const Schermata &schermata) {
@@ -72,7 +72,7 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
     EXPECT_EQ(s.colonnaCursore, 78);
 
     terminale.Tasto("C-u");
-    terminale.Scrivi("13");
+    terminale.Digita("13");
     terminale.Tasto("BSpace");
     Attendi(
         terminale, [](const Schermata &schermata) { return schermata.Testo(23, 72, 6) == "1     "; }, "13 less its 3");
@@ -83,12 +83,12 @@ TEST(RealTerminal, LongLineStaysInTheFieldAndTheLineCanBeEdited)
         "the group round");
     terminale.Tasto("Up");
     terminale.Tasto("F5");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     Attendi(
         terminale, [](const Schermata &schermata) { return schermata.Testo(23, 72, 6) == "0     "; },
         "keys without text ignored");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Ctrl-L after another program wrote over the screen: every cell back. The
@@ -105,9 +105,9 @@ TEST(PosixRealTerminal, CtrlLRepaintsTheWholeScreen)
         "the other program's text");
     terminale.Tasto("C-l");
     AttendiStessaSchermata(terminale, gironi, "the repaint");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Keys in the 8-bit forms of CSI and SS3 (a vt220 in 8-bit mode) type
@@ -117,12 +117,12 @@ TEST(PosixRealTerminal, EightBitKeysAndFlowControlTypeNothing)
 {
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
-    terminale.Scrivi("1");
+    terminale.Digita("1");
     terminale.Invia("\x9b"
                     "A\x9b"
                     "15~");
     terminale.Tasto("C-s");
-    terminale.Scrivi("2");
+    terminale.Digita("2");
     // With flow control on, nothing more would show until Ctrl-Q.
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "12    " && s.colonnaCursore == 74; },
@@ -130,7 +130,7 @@ TEST(PosixRealTerminal, EightBitKeysAndFlowControlTypeNothing)
     terminale.Invia("\x8f"
                     "P");
     terminale.Tasto("C-q");
-    terminale.Scrivi("3");
+    terminale.Digita("3");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "123   " && s.colonnaCursore == 75; },
         "123 in the field");
@@ -163,14 +163,14 @@ TEST(PosixRealTerminal, KeysTheFieldTakesAsSequencesTypeNothing)
             // Well past the wait for a sequence's next byte.
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
-        terminale.Scrivi("7");
+        terminale.Digita("7");
         Attendi(
             terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == "7     " && s.colonnaCursore == 73; },
             "7 alone in the field");
         terminale.Tasto("C-u");
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
     }
 }
 
@@ -180,17 +180,17 @@ TEST(RealTerminal, ATabIsABlankAsInPlainLines)
 {
     Terminale terminale(utf8 + programma);
     Avvia(terminale);
-    terminale.Scrivi(" 1");
+    terminale.Digita(" 1");
     terminale.Tasto("Tab");
-    terminale.Scrivi("2");
+    terminale.Digita("2");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(23, 72, 6) == " 1 2  " && s.colonnaCursore == 76; },
         "\" 1 2\" in the field");
     terminale.Tasto("Enter");
     AttendiVista(terminale, " SEMIFINALI ");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // A Wyse's F1 is ^A @ CR: it types nothing and sends nothing. (tmux
@@ -209,7 +209,7 @@ TEST(PosixRealTerminal, AWyseFunctionKeyTypesNothing)
         [&](const Schermata &) { return terminale.Ricevuto().find(" QUARTI di FINALE ") != std::string::npos; },
         "the group round");
     terminale.Invia("0\r");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // With --plain on a terminal, keys typed while the notice shows are
@@ -217,35 +217,35 @@ TEST(PosixRealTerminal, AWyseFunctionKeyTypesNothing)
 TEST(PosixRealTerminal, PlainLinesDropTheKeysTypedDuringTheNotice)
 {
     Terminale terminale(utf8 + programma + " --plain");
-    const auto riga = [](const Schermata &s, const std::string &testo, int da = 0) {
+    const auto rigaCon = [](const Schermata &s, const std::string &testo, int da = 0) {
         for (int r = da; r < static_cast<int>(s.celle.size()); ++r)
             if (s.Testo(r).find(testo) != std::string::npos)
                 return r;
         return -1;
     };
     Attendi(
-        terminale, [&](const Schermata &s) { return riga(s, "Scegli:") >= 0; }, "the prompt");
-    terminale.Scrivi("2");
+        terminale, [&](const Schermata &s) { return rigaCon(s, "Scegli:") >= 0; }, "the prompt");
+    terminale.Digita("2");
     terminale.Tasto("Enter");
     Attendi(
-        terminale, [&](const Schermata &s) { return riga(s, "PRIMA occorre") >= 0; }, "the notice");
-    terminale.Scrivi("1");
+        terminale, [&](const Schermata &s) { return rigaCon(s, "PRIMA occorre") >= 0; }, "the notice");
+    terminale.Digita("1");
     terminale.Tasto("Enter");
     const Schermata s = Attendi(
-        terminale, [&](const Schermata &t) { return riga(t, "Scegli:", riga(t, "PRIMA occorre") + 1) >= 0; },
+        terminale, [&](const Schermata &t) { return rigaCon(t, "Scegli:", rigaCon(t, "PRIMA occorre") + 1) >= 0; },
         "the prompt after the notice");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     const Schermata fine = terminale.Leggi();
     // The 1 the terminal echoed: before the prompt that follows the notice
     // it was typed during the notice, and goes; after it, it was typed too
     // late to tell, and plays the group round.
-    const int notizia = riga(s, "PRIMA occorre");
-    const int eco = riga(s, "1", notizia + 1);
-    const int prompt = riga(s, "Scegli:", notizia + 1);
+    const int notizia = rigaCon(s, "PRIMA occorre");
+    const int eco = rigaCon(s, "1", notizia + 1);
+    const int prompt = rigaCon(s, "Scegli:", notizia + 1);
     ASSERT_GE(eco, 0) << s.Disegno();
-    EXPECT_EQ(riga(fine, "A1  B.", 0) >= 0, eco >= prompt) << "the group round\n" << fine.Disegno();
+    EXPECT_EQ(rigaCon(fine, "A1  B.", 0) >= 0, eco >= prompt) << "the group round\n" << fine.Disegno();
 }
 
 } // namespace

@@ -20,10 +20,10 @@ std::string Esegui(const std::string &comando)
     FILE *processo = popen(comando.c_str(), "r");
     if (!processo)
         throw std::runtime_error("cannot run: " + comando);
-    std::array<char, 4096> blocco{};
+    std::array<char, 4096> porzione{};
     std::size_t letti;
-    while ((letti = std::fread(blocco.data(), 1, blocco.size(), processo)) > 0)
-        uscita.append(blocco.data(), letti);
+    while ((letti = std::fread(porzione.data(), 1, porzione.size(), processo)) > 0)
+        uscita.append(porzione.data(), letti);
     pclose(processo);
     return uscita;
 }
@@ -132,7 +132,7 @@ Terminale::Terminale(const std::string &comando, int colonne, int righe, const s
                                   "torneo_e2e_attese=$((torneo_e2e_attese + 1)); done; ";
     const std::string guscio = via + "trap : INT QUIT; stty -g > " + cartella + "/stty-prima; " + comando +
                                "; torneo_e2e_stato=$?; " + comePrima + "stty -g > " + cartella + "/stty-dopo; " + fine +
-                               "echo $torneo_e2e_stato > " + cartella + "/uscita; " + poi + "; exec sleep 600";
+                               "echo $torneo_e2e_stato > " + cartella + "/stato; " + poi + "; exec sleep 600";
     Tmux("-f /dev/null new-session -d -s prova -x " + std::to_string(colonne) + " -y " + std::to_string(righe) + " " +
          Virgolette("sh -c " + Virgolette(guscio)));
     if (registra) {
@@ -153,7 +153,7 @@ std::string Terminale::Tmux(const std::string &argomenti) const
     return Esegui("tmux -u -S " + Virgolette(socket) + " " + argomenti + " 2>/dev/null");
 }
 
-void Terminale::Scrivi(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
+void Terminale::Digita(const std::string &testo) { Tmux("send-keys -t prova -l " + Virgolette(testo)); }
 
 // Pasted, so that the bytes reach the program in one write, as a
 // terminal sends a key's sequence: send-keys would send each byte as a key
@@ -253,11 +253,11 @@ Schermata Terminale::Attendi(const std::function<bool(const Schermata &)> &condi
     return schermata;
 }
 
-int Terminale::Uscita(std::chrono::milliseconds limite) const
+int Terminale::StatoAllaFine(std::chrono::milliseconds limite) const
 {
     const auto scadenza = std::chrono::steady_clock::now() + limite;
     for (;;) {
-        const std::string stato = LeggiFile(cartella + "/uscita");
+        const std::string stato = LeggiFile(cartella + "/stato");
         const bool finito = !stato.empty() && stato.back() == '\n';
         const bool tuttoRegistrato =
             !registrato || LeggiFile(cartella + "/ricevuto").find(fineRegistrazione) != std::string::npos;

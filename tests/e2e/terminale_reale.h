@@ -45,7 +45,7 @@ public:
     Terminale(const Terminale &) = delete;
     Terminale &operator=(const Terminale &) = delete;
 
-    void Scrivi(const std::string &testo);             // typed as is
+    void Digita(const std::string &testo);             // typed as is
     void Invia(const std::string &bytes);              // sent to the program in one write, escapes included
     void ScriviSulTerminale(const std::string &bytes); // written to the terminal by another process
     void Tasto(const std::string &nome);               // a key by tmux's name: Enter, C-c, C-d
@@ -59,7 +59,7 @@ public:
     // Exit status of the program, waiting for it; -1 if it did not end in time.
     // Once it is known, so are the settings after the program and, when
     // recording, every byte the program sent.
-    int Uscita(std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
+    int StatoAllaFine(std::chrono::milliseconds limite = std::chrono::seconds(8)) const;
     // The terminal's settings (stty -g) before the program, after it, and now.
     std::string ImpostazioniPrima() const;
     std::string ImpostazioniDopo() const;

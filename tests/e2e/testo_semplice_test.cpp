@@ -27,9 +27,9 @@ TEST(PosixNotATerminal, PrintsTheGameAsLinesOfText)
     EXPECT_EQ(testo.find("\xE2\x94"), std::string::npos) << "no frame glyph";
     std::vector<std::string> righe;
     std::istringstream lettore(testo);
-    for (std::string riga; std::getline(lettore, riga);) {
-        EXPECT_TRUE(riga.empty() || riga.back() != ' ') << "trailing blanks: [" << riga << "]";
-        righe.push_back(riga);
+    for (std::string linea; std::getline(lettore, linea);) {
+        EXPECT_TRUE(linea.empty() || linea.back() != ' ') << "trailing blanks: [" << linea << "]";
+        righe.push_back(linea);
     }
     // In this order, each somewhere after the one before.
     const char *attese[] = {"Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022",
@@ -140,7 +140,7 @@ TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
             terminale, [](const Schermata &s) { return s.Testo(0).find("Torneo di Calcio") != std::string::npos; },
             "the banner's line");
         AttendiLettura(terminale);
-        terminale.Scrivi("1");
+        terminale.Digita("1");
         terminale.Tasto("Enter");
         const Schermata s = Attendi(
             terminale,
@@ -154,9 +154,9 @@ TEST(RealTerminal, DumbTerminalAndPlainGiveLinesOfText)
         for (std::size_t r = 0; r < s.celle.size(); ++r)
             EXPECT_EQ(s.Testo(static_cast<int>(r)).find("\u2502"), std::string::npos) << "a frame glyph, row " << r;
         EXPECT_EQ(Taglia(s.Testo(0)), "        Torneo di Calcio 'LA GRAN ROCCA' - 24/03/2022");
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
     }
 }
 

@@ -30,7 +30,7 @@ TEST(PosixTerminalEntry, GnuScreenInsideTmuxShowsEveryCell)
     for (int r = 8; r <= 20; ++r)
         for (int c = 0; c < 80; ++c)
             EXPECT_TRUE(StessiColori(gironi.celle[r][c], 0x9F)) << "row " << r << ", column " << c;
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(0).find("\u2500") == std::string::npos; }, "screen's end");
@@ -63,9 +63,9 @@ TEST(PosixTerminalEntry, LinuxConsoleKeysAndMouseReportsTypeNothing)
     AttendiVista(terminale, " QUARTI di FINALE ");
     terminale.Invia("\x1b[M !!2\r");
     AttendiVista(terminale, " SEMIFINALI ");
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // The SGR sequences of `bytes` that set a colour.
@@ -92,7 +92,7 @@ TEST(PosixTerminalEntry, XtermMonoGetsNoColour)
 {
     Terminale terminale("TERM=xterm-mono " + utf8 + programma, 80, 27, ":", true);
     ControllaSenzaColori(Avvia(terminale));
-    terminale.Scrivi("2");
+    terminale.Digita("2");
     terminale.Tasto("Enter");
     const std::string testo = " PRIMA occorre fare i QUARTI di FINALE !  ";
     const Schermata avviso = Attendi(
@@ -104,9 +104,9 @@ TEST(PosixTerminalEntry, XtermMonoGetsNoColour)
     Attendi(
         terminale, [](const Schermata &s) { return s.Testo(21) == RigaInterna(""); }, "the notice gone",
         std::chrono::seconds(10));
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     const std::string ricevuto = terminale.Ricevuto();
     EXPECT_NE(ricevuto.find("\x1b[0;7m"), std::string::npos);
     EXPECT_EQ(Colori(ricevuto), std::vector<std::string>{});
@@ -120,9 +120,9 @@ TEST(PosixTerminalEntry, Vt100GetsNoAlternateScreen)
     const Schermata s = Avvia(terminale);
     for (int r = 0; r < 27; ++r)
         EXPECT_EQ(s.Testo(r), SchermataAttesa()[r]) << "row " << r;
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     const std::string ricevuto = terminale.Ricevuto();
     EXPECT_GT(ricevuto.size(), 2000u);
     for (const char *sequenza : {"\x1b[?1049", "\x1b[?47", "\x1b[?25"})
@@ -134,19 +134,19 @@ TEST(PosixTerminalEntry, Vt100GetsNoAlternateScreen)
 // shell's next line starts on a clean screen.
 TEST(PosixTerminalEntry, WithoutAnAlternateScreenEveryWayOutClearsTheScreen)
 {
-    for (const char *uscita : {"0", "C-c", "SIGTERM"}) {
-        SCOPED_TRACE(uscita);
+    for (const char *comeEsce : {"0", "C-c", "SIGTERM"}) {
+        SCOPED_TRACE(comeEsce);
         Terminale terminale("TERM=linux " + utf8 + programma, 80, 27, "printf dopo");
         Avvia(terminale);
-        if (std::string(uscita) == "0") {
-            terminale.Scrivi("0");
+        if (std::string(comeEsce) == "0") {
+            terminale.Digita("0");
             terminale.Tasto("Enter");
-        } else if (std::string(uscita) == "C-c") {
+        } else if (std::string(comeEsce) == "C-c") {
             terminale.Tasto("C-c");
         } else {
             kill(terminale.PidProgramma(), SIGTERM);
         }
-        terminale.Uscita();
+        terminale.StatoAllaFine();
         // The shell's own word of a signal ("Terminated"), then the next line.
         const Schermata s = Attendi(
             terminale,
@@ -158,8 +158,8 @@ TEST(PosixTerminalEntry, WithoutAnAlternateScreenEveryWayOutClearsTheScreen)
         const int prima = Righe(s)[0] == "dopo" ? 1 : 2;
         for (int r = prima; r < 27; ++r)
             EXPECT_EQ(Taglia(s.Testo(r)), "") << "row " << r;
-        for (const auto &riga : s.celle)
-            for (const reale::Cella &cella : riga)
+        for (const auto &fila : s.celle)
+            for (const reale::Cella &cella : fila)
                 EXPECT_TRUE(cella.sfondo == -1 || cella.sfondo == reale::ignoto) << "a cell in colours";
     }
 }
@@ -178,16 +178,16 @@ std::string VoceDiProva(const std::string &term)
 // is one).
 TEST(PosixTerminalEntry, AnEntryThatCannotBeUsedIsToldOnceAndTheGamePlays)
 {
-    const std::string avviso = "torneo: la voce terminfo di TERM non si puo' usare";
+    const std::string avviso = "torneo: la voce terminfo di TERM non si può usare";
     for (const char *term : {"prova-s-setaf", "prova-s-cup", "prova-lunga"}) {
         SCOPED_TRACE(term);
         const std::string ambiente = VoceDiProva(term) + utf8;
         Terminale terminale(stampaPrima + ambiente + eseguibile + " --help > /dev/null; " + ambiente + programma, 80,
                             27, "printf dopo");
         ControllaSchermo(Avvia(terminale), SchermataAttesa());
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
         ControllaRestituzione(terminale);
         const std::vector<std::string> righe = Righe(terminale.Leggi());
         ASSERT_GE(righe.size(), 4u);
@@ -203,19 +203,19 @@ TEST(PosixTerminalEntry, AnEntryThatCannotBeUsedIsToldOnceAndTheGamePlays)
 TEST(PosixTerminalEntry, LongStringsShowTheScreenAndGiveTheTerminalBack)
 {
     for (const char *term : {"prova-resa", "prova-sgr0", "prova-mossa"})
-        for (const char *uscita : {"0", "C-c", "SIGTERM"}) {
-            SCOPED_TRACE(std::string(term) + ", " + uscita);
+        for (const char *comeEsce : {"0", "C-c", "SIGTERM"}) {
+            SCOPED_TRACE(std::string(term) + ", " + comeEsce);
             Terminale terminale(stampaPrima + VoceDiProva(term) + utf8 + programma, 80, 27, "printf dopo");
             ControllaSchermo(Avvia(terminale), SchermataAttesa());
-            if (std::string(uscita) == "0") {
-                terminale.Scrivi("0");
+            if (std::string(comeEsce) == "0") {
+                terminale.Digita("0");
                 terminale.Tasto("Enter");
-            } else if (std::string(uscita) == "C-c") {
+            } else if (std::string(comeEsce) == "C-c") {
                 terminale.Tasto("C-c");
             } else {
                 kill(terminale.PidProgramma(), SIGTERM);
             }
-            terminale.Uscita();
+            terminale.StatoAllaFine();
             ControllaRestituzione(terminale);
         }
 }
@@ -225,17 +225,17 @@ TEST(PosixTerminalEntry, LongStringsShowTheScreenAndGiveTheTerminalBack)
 // terminal its eighth bit back, a signal's too.
 TEST(PosixTerminalEntry, TheMetaKeySendsEscapeWhileTheProgramRuns)
 {
-    for (const char *uscita : {"0", "SIGTERM"}) {
-        SCOPED_TRACE(uscita);
+    for (const char *comeEsce : {"0", "SIGTERM"}) {
+        SCOPED_TRACE(comeEsce);
         Terminale terminale("TERM=xterm " + utf8 + programma, 80, 27, ":", true);
         Avvia(terminale);
-        if (std::string(uscita) == "0") {
-            terminale.Scrivi("0");
+        if (std::string(comeEsce) == "0") {
+            terminale.Digita("0");
             terminale.Tasto("Enter");
         } else {
             kill(terminale.PidProgramma(), SIGTERM);
         }
-        terminale.Uscita();
+        terminale.StatoAllaFine();
         const std::string ricevuto = terminale.Ricevuto();
         const std::size_t spento = ricevuto.find("\x1b[?1034l\x1b[?1036s\x1b[?1036h");
         ASSERT_NE(spento, std::string::npos);
@@ -263,19 +263,19 @@ TEST(PosixTerminalEntry, WithoutAPipeForTheSignalsPlainLines)
             [&](const Schermata &s) {
                 const std::vector<std::string> righe = Righe(s);
                 return righe[1].substr(0, avviso.size()) == avviso &&
-                       std::find_if(righe.begin(), righe.end(), [](const std::string &riga) {
-                           return riga.find("Scegli:") != std::string::npos;
+                       std::find_if(righe.begin(), righe.end(), [](const std::string &linea) {
+                           return linea.find("Scegli:") != std::string::npos;
                        }) != righe.end();
             },
             "the notice and the prompt's line");
-        terminale.Scrivi("0");
+        terminale.Digita("0");
         terminale.Tasto("Enter");
-        EXPECT_EQ(terminale.Uscita(), 0);
+        EXPECT_EQ(terminale.StatoAllaFine(), 0);
         EXPECT_EQ(terminale.ImpostazioniDopo(), terminale.ImpostazioniPrima());
         EXPECT_EQ(terminale.Ricevuto().find('\x1b'), std::string::npos);
     }
     Terminale terminale("(ulimit -n 4; exec env " + utf8 + eseguibile + " --simula 2000 --seed 1)", 80, 27, ":", true);
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
     const std::string ricevuto = terminale.Ricevuto();
     EXPECT_EQ(ricevuto.find(avviso), 0u);
     EXPECT_EQ(ricevuto.find(avviso, 1), std::string::npos) << "once";

@@ -76,9 +76,9 @@ TEST(WindowsRealTerminal, NoColorDrawsInTheConsolesOwnColours)
             }
         }
     }
-    terminale.Scrivi("0");
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 // Ctrl-C stops a long --simula: the figures of the tournaments played so
@@ -90,7 +90,7 @@ TEST(WindowsRealTerminal, CtrlCStopsASimulationWithTheFiguresSoFar)
         terminale, [](const Schermata &s) { return s.Testo(0).find("mln/s") != std::string::npos; },
         "the progress line with its rate");
     terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.Uscita(), statoCtrlC);
+    EXPECT_EQ(terminale.StatoAllaFine(), statoCtrlC);
     const Schermata s = terminale.Leggi();
     int titolo = -1;
     for (int r = 0; r < static_cast<int>(s.celle.size()) && titolo < 0; ++r)
@@ -109,7 +109,7 @@ struct Programma {
     bool toniBloccati;
 };
 
-void PrintTo(const Programma &programma, std::ostream *uscita) { *uscita << programma.nome; }
+void PrintTo(const Programma &programma, std::ostream *dove) { *dove << programma.nome; }
 
 class Notice : public ::testing::TestWithParam<Programma> {};
 
@@ -126,7 +126,7 @@ TEST_P(Notice, EndsOnTimeAndAWholeGameFollows)
     Terminale terminale(utf8 + comando);
     Avvia(terminale);
     const auto inizio = std::chrono::steady_clock::now();
-    terminale.Scrivi("2");
+    terminale.Digita("2");
     terminale.Tasto("Enter");
     const std::string avviso = " PRIMA occorre fare i QUARTI di FINALE !  ";
     Attendi(
@@ -142,11 +142,12 @@ TEST_P(Notice, EndsOnTimeAndAWholeGameFollows)
 
     Scegli(terminale, "1", " QUARTI di FINALE ");
     Scegli(terminale, "2", " SEMIFINALI ");
-    const Schermata finale = Scegli(terminale, "3", "   < < <  FINALE  > > >   ");
-    EXPECT_NE(finale.Testo(12).find(" VINCE il Torneo 'LA GRAN ROCCA' !"), std::string::npos) << finale.Disegno();
-    terminale.Scrivi("0");
+    const Schermata vistaFinale = Scegli(terminale, "3", "   < < <  FINALE  > > >   ");
+    EXPECT_NE(vistaFinale.Testo(12).find(" VINCE il Torneo 'LA GRAN ROCCA' !"), std::string::npos)
+        << vistaFinale.Disegno();
+    terminale.Digita("0");
     terminale.Tasto("Enter");
-    EXPECT_EQ(terminale.Uscita(), 0);
+    EXPECT_EQ(terminale.StatoAllaFine(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowsRealTerminal, Notice,

@@ -29,9 +29,9 @@ std::string Uscita(const std::string &comando)
 {
     std::string testo;
     if (FILE *uscita = popen(comando.c_str(), "r")) {
-        char blocco[65536];
-        for (std::size_t letti; (letti = fread(blocco, 1, sizeof blocco, uscita)) > 0;)
-            testo.append(blocco, letti);
+        char porzione[65536];
+        for (std::size_t letti; (letti = fread(porzione, 1, sizeof porzione, uscita)) > 0;)
+            testo.append(porzione, letti);
         pclose(uscita);
     }
     return testo;
@@ -64,15 +64,15 @@ Immagine LeggiXwd(const std::string &dati)
     const auto campo = [&](int n) { return Campo32(dati, static_cast<std::size_t>(n) * 4, true); };
     const std::uint32_t intestazione = campo(0), formato = campo(2), larghezza = campo(4), altezza = campo(5);
     const bool grandeFine = campo(7) != 0;
-    const std::uint32_t bit = campo(11), riga = campo(12), colori = campo(19);
+    const std::uint32_t bit = campo(11), passo = campo(12), colori = campo(19);
     const std::size_t inizio = intestazione + static_cast<std::size_t>(colori) * 12;
-    if (formato != 2 || bit != 32 || dati.size() < inizio + static_cast<std::size_t>(riga) * altezza)
+    if (formato != 2 || bit != 32 || dati.size() < inizio + static_cast<std::size_t>(passo) * altezza)
         return immagine;
     immagine.larghezza = static_cast<int>(larghezza);
     immagine.altezza = static_cast<int>(altezza);
     for (std::uint32_t y = 0; y < altezza; ++y)
         for (std::uint32_t x = 0; x < larghezza; ++x)
-            immagine.pixel.push_back(Campo32(dati, inizio + y * riga + x * 4, grandeFine) & 0xFFFFFF);
+            immagine.pixel.push_back(Campo32(dati, inizio + y * passo + x * 4, grandeFine) & 0xFFFFFF);
     return immagine;
 }
 
@@ -124,19 +124,19 @@ public:
         close(numero[0]);
         if (letto.empty())
             throw std::runtime_error("Xvfb gave no display");
-        schermo = ":" + letto;
+        display = ":" + letto;
         const std::string guscio = "echo $WINDOWID > " + cartella + "/finestra; " +
                                    (term.empty() ? "" : "TERM=" + term + " ") + comando + "; echo $? > " + cartella +
-                                   "/uscita; exec sleep 600";
+                                   "/stato; exec sleep 600";
         terminale = fork();
         if (terminale == 0) {
             const std::string percorso = "PATH=" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin");
-            const std::string display = "DISPLAY=" + schermo;
+            const std::string variabile = "DISPLAY=" + display;
             const std::string casa = "HOME=" + cartella;
             const int nulla = open("/dev/null", O_WRONLY);
             dup2(nulla, 1);
             dup2(nulla, 2);
-            execlp("env", "env", "-i", percorso.c_str(), display.c_str(), casa.c_str(), "LANG=C.UTF-8", "xterm",
+            execlp("env", "env", "-i", percorso.c_str(), variabile.c_str(), casa.c_str(), "LANG=C.UTF-8", "xterm",
                    "-geometry", "80x27+0+0", "-e", "sh", "-c", guscio.c_str(), nullptr);
             _exit(127);
         }
@@ -160,7 +160,7 @@ public:
     // the window that has the focus.
     void Xdotool(const std::string &argomenti) const
     {
-        Uscita("DISPLAY=" + schermo + " xdotool " + argomenti + " 2>&1");
+        Uscita("DISPLAY=" + display + " xdotool " + argomenti + " 2>&1");
     }
 
     // The window, once its shell has said which it is; "" if not yet.
@@ -177,13 +177,13 @@ public:
         const std::string finestra = Finestra();
         if (finestra.empty())
             return {};
-        return LeggiXwd(Uscita("DISPLAY=" + schermo + " xwd -silent -id " + finestra + " 2>/dev/null"));
+        return LeggiXwd(Uscita("DISPLAY=" + display + " xwd -silent -id " + finestra + " 2>/dev/null"));
     }
 
     // The program's status, once its shell has written it; -1 before.
-    int Stato() const
+    int StatoAllaFine() const
     {
-        std::ifstream file(cartella + "/uscita");
+        std::ifstream file(cartella + "/stato");
         int stato = -1;
         file >> stato;
         return stato;
@@ -191,7 +191,7 @@ public:
 
 private:
     std::string cartella;
-    std::string schermo;
+    std::string display; // Xvfb's
     pid_t server = -1;
     pid_t terminale = -1;
 };
@@ -252,7 +252,7 @@ struct CasoXterm {
     Tavolozza tavolozza;
 };
 
-void PrintTo(const CasoXterm &caso, std::ostream *uscita) { *uscita << (*caso.term ? caso.term : "xterm"); }
+void PrintTo(const CasoXterm &caso, std::ostream *dove) { *dove << (*caso.term ? caso.term : "xterm"); }
 
 class PosixXterm : public ::testing::TestWithParam<CasoXterm> {};
 
@@ -304,9 +304,9 @@ TEST_P(PosixXterm, AGameInXtermWithItsStockSettings)
     ASSERT_FALSE(AttendiFoto(xterm, sfondo(7, 12, attese.banner), "the group round's title").pixel.empty());
     xterm.Xdotool("key 2 Return 3 Return 0 Return");
     const auto fine = Orologio::now() + std::chrono::seconds(30);
-    while (xterm.Stato() < 0 && Orologio::now() < fine)
+    while (xterm.StatoAllaFine() < 0 && Orologio::now() < fine)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(xterm.Stato(), 0);
+    EXPECT_EQ(xterm.StatoAllaFine(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PosixTerminfo, PosixXterm,

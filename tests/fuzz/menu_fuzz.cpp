@@ -6,7 +6,7 @@
 #include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 #include "tournament/stato.h"
 
 #include <cstdint>
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t quan
     }
     Invarianti();
     Verifica(scelta == 0, "menu ended on something other than 0");
-    Uscita();
+    Congedo();
     Verifica(memoria::FuoriCornice() == 0, "exit wrote outside the frame");
     return 0;
 }

@@ -1,10 +1,10 @@
-#include "tests/schermo_memoria.h"
+#include "tests/sessione_memoria.h"
 
-#include "console/schermo.h"
 #include "menu.h"
 #include "terminale/campo.h"
 #include "terminale/citazione.h"
 #include "terminale/glifi.h"
+#include "terminale/sessione.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -87,9 +87,9 @@ void Messaggio(std::string_view, std::string_view) {}
 
 std::string Cita(std::string_view testo) { return Citazione(testo, true); }
 
-bool ApriConsole(bool) { return true; }
+bool ApriPostazione(bool) { return true; }
 
-void ChiudiConsole() {}
+void ChiudiPostazione() {}
 
 void Tono(int hertz, int millisecondi)
 {

@@ -27,9 +27,9 @@ struct Evento {
 Evento Tasti(std::string byte);
 Evento Ridimensiona(int colonne, int righe, bool detto = true);
 
-extern Postazione trovata;        // what TrovaConsole finds
-extern bool prende;               // PrendiConsole takes the console
-extern Postazione presa;          // ... filling in these (modo, dialetto, tasti, campanello...)
+extern Postazione trovata;        // what TrovaPostazione finds (its dialetto.utf8 TestoInUtf8 tells too)
+extern bool prende;               // PrendiPostazione takes the console
+extern Postazione presa;          // ... filling in these (modo, dialetto, tasti, suonaCampanello...)
 extern int colonne, righe;        // the console's size; 0: none to go by
 extern int colonneErrori;         // standard error's width; 0: none
 extern std::deque<Evento> eventi; // what the waits bring, in order; none left: a pause's time runs out, the input ends
@@ -41,16 +41,16 @@ extern std::string errori;    // to standard error
 extern std::string progresso; // to standard error as a progress line
 extern std::string resa;      // the give-back bytes prepared last
 extern Canale canaleResa;     // and where they go
-extern std::string ultimo;    // what RendiConsole sent last, without them
-extern int rese;              // calls of RendiConsole
+extern std::string ultimo;    // what RendiPostazione sent last, without them
+extern int rese;              // calls of RendiPostazione
 extern std::vector<Riquadro> riquadri;
 extern std::vector<std::pair<int, int>> toni;
 extern std::vector<int> attese; // each wait's limit
 extern int scarti;
-extern std::vector<std::pair<int, int>> dimensioni; // DimensionaConsole's
+extern std::vector<std::pair<int, int>> dimensioni; // DimensionaPostazione's
 extern std::vector<std::pair<std::string, std::string>> annunci;
 
-// EsciConsole and EsciInterrotta throw this instead of ending the program.
+// EsciPostazione and EsciInterrotta throw this instead of ending the program.
 struct Fine {
     int stato;
     bool interrotta;

@@ -1,4 +1,4 @@
-#include "tests/console_finta.h"
+#include "tests/postazione_finta.h"
 
 #include <algorithm>
 
@@ -35,11 +35,11 @@ Evento Ridimensiona(int nuoveColonne, int nuoveRighe, bool detto)
 void Azzera()
 {
     trovata = Postazione{};
-    trovata.schermo = trovata.schermoErrori = trovata.tastiera = true;
+    trovata.uscitaSuTerminale = trovata.erroriSuTerminale = trovata.tastiera = true;
     prende = true;
     presa = Postazione{};
     presa.modo = Modo::sequenze;
-    presa.campanello = true;
+    presa.suonaCampanello = true;
     colonne = 80;
     righe = 27;
     colonneErrori = 80;
@@ -64,23 +64,23 @@ void Azzera()
 
 using namespace finta;
 
-std::vector<std::string> ArgomentiConsole(int argc, char **argv)
+std::vector<std::string> ArgomentiPostazione(int argc, char **argv)
 {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-bool TestoInUtf8() { return true; }
+bool TestoInUtf8() { return trovata.dialetto.utf8; }
 
-Postazione TrovaConsole() { return trovata; }
+Postazione TrovaPostazione() { return trovata; }
 
-bool MisuraConsole(Canale canale, int &quanteColonne, int &quanteRighe)
+bool MisuraPostazione(Canale canale, int &quanteColonne, int &quanteRighe)
 {
     quanteColonne = canale == Canale::uscita ? colonne : colonneErrori;
     quanteRighe = righe;
     return quanteColonne > 0 && quanteRighe > 0;
 }
 
-bool PrendiConsole(Postazione &postazione)
+bool PrendiPostazione(Postazione &postazione)
 {
     if (!prende)
         return false;
@@ -89,7 +89,7 @@ bool PrendiConsole(Postazione &postazione)
     postazione.dialetto = presa.dialetto;
     postazione.dialetto.utf8 = utf8;
     postazione.tasti = presa.tasti;
-    postazione.campanello = presa.campanello;
+    postazione.suonaCampanello = presa.suonaCampanello;
     postazione.annuncia = presa.annuncia;
     postazione.tieneSchermo = presa.tieneSchermo;
     postazione.guardaFinestra = presa.guardaFinestra;
@@ -110,7 +110,7 @@ void PreparaResa(Canale canale, std::string_view bytes)
     resa = bytes;
 }
 
-unsigned long ScriviConsole(Canale canale, std::string_view bytes)
+unsigned long ScriviPostazione(Canale canale, std::string_view bytes)
 {
     if (guasto != 0 && canale == Canale::uscita)
         return guasto;
@@ -118,17 +118,17 @@ unsigned long ScriviConsole(Canale canale, std::string_view bytes)
     return 0;
 }
 
-unsigned long RendiConsole(std::string_view bytes)
+unsigned long RendiPostazione(std::string_view bytes)
 {
     ++rese;
     ultimo = bytes;
-    const unsigned long errore = ScriviConsole(Canale::uscita, bytes);
+    const unsigned long errore = ScriviPostazione(Canale::uscita, bytes);
     if (rese == 1 && errore == 0)
-        return ScriviConsole(canaleResa, resa);
+        return ScriviPostazione(canaleResa, resa);
     return errore;
 }
 
-Attesa AttendiConsole(char *dove, int quanti, int millisecondi, bool ingresso)
+Attesa AttendiPostazione(char *dove, int quanti, int millisecondi, bool ingresso)
 {
     attese.push_back(millisecondi);
     Attesa attesa;
@@ -174,19 +174,19 @@ unsigned long ScriviRiquadro(const Riquadro &riquadro)
     return 0;
 }
 
-void DimensionaConsole(int quanteColonne, int quanteRighe) { dimensioni.emplace_back(quanteColonne, quanteRighe); }
+void DimensionaPostazione(int quanteColonne, int quanteRighe) { dimensioni.emplace_back(quanteColonne, quanteRighe); }
 
-void AnnunciaConsole(std::string_view righeDette, std::string_view allerte)
+void AnnunciaPostazione(std::string_view righeDette, std::string_view allerte)
 {
     annunci.emplace_back(righeDette, allerte);
 }
 
-void SuonaConsole(int hertz, int millisecondi) { toni.emplace_back(hertz, millisecondi); }
+void SuonaPostazione(int hertz, int millisecondi) { toni.emplace_back(hertz, millisecondi); }
 
-void ScartaConsole() { ++scarti; }
+void ScartaPostazione() { ++scarti; }
 
-std::string MotivoConsole(unsigned long errore) { return "guasto " + std::to_string(errore); }
+std::string MotivoPostazione(unsigned long errore) { return "guasto " + std::to_string(errore); }
 
-void EsciConsole(int stato) { throw Fine{stato, false}; }
+void EsciPostazione(int stato) { throw Fine{stato, false}; }
 
 void EsciInterrotta(int interruzione) { throw Fine{128 + interruzione, true}; }

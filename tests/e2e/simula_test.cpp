@@ -344,6 +344,15 @@ long Eta(int pid)
     return secondi;
 }
 
+// Ctrl-C to a run: status 130, then the screen once the shell is back.
+Schermata InterrottaConCtrlC(Terminale &terminale)
+{
+    terminale.Tasto("C-c");
+    EXPECT_EQ(terminale.StatoAllaFine(), 130);
+    return Attendi(
+        terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
+}
+
 // Ctrl-C in the middle of a long run: the table of the tournaments played,
 // saying how many, the picture of the same, status 130, the progress line
 // gone and the terminal as it was.
@@ -352,10 +361,7 @@ TEST(Simula, CtrlCPrintsTheTournamentsPlayedAndGivesTheTerminalBack)
     Terminale terminale("printf 'prima\\n'; " + utf8 + programma + lunga, 80, 27, "printf dopo");
     Attendi(
         terminale, [](const Schermata &s) { return Riga(s, "mln/s") >= 0; }, "the progress line with its rate");
-    terminale.Tasto("C-c");
-    EXPECT_EQ(terminale.StatoAllaFine(), 130);
-    const Schermata s = Attendi(
-        terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
+    const Schermata s = InterrottaConCtrlC(terminale);
     const int titolo = Riga(s, "Interrotto dopo ");
     ASSERT_GE(titolo, 0) << s.Disegno();
     std::smatch trovato;
@@ -409,10 +415,7 @@ TEST(Simula, CtrlCOnPlainLinesLeavesNoEchoBeforeTheTable)
         Attendi(
             terminale, [&](const Schermata &) { return FermaConCtrlC(terminale.PidProgramma()); },
             "the run, stopped by Ctrl-C");
-        terminale.Tasto("C-c");
-        EXPECT_EQ(terminale.StatoAllaFine(), 130);
-        const Schermata s = Attendi(
-            terminale, [](const Schermata &t) { return RigaDopo(t) >= 0; }, "the shell after the program");
+        const Schermata s = InterrottaConCtrlC(terminale);
         const int titolo = Riga(s, "Interrotto dopo ");
         ASSERT_GE(titolo, 0) << s.Disegno();
         EXPECT_EQ(s.Testo(titolo, 0, 16), "Interrotto dopo ") << s.Disegno();

@@ -129,24 +129,33 @@ TEST(PosixTerminalEntry, Vt100GetsNoAlternateScreen)
         EXPECT_EQ(ricevuto.find(sequenza), std::string::npos) << sequenza + 1;
 }
 
+// The ways out the give-back tests take: 0, Ctrl-C, SIGTERM; returns once
+// the program has ended.
+const char *const modiDiUscire[] = {"0", "C-c", "SIGTERM"};
+
+void Esci(Terminale &terminale, const std::string &comeEsce)
+{
+    if (comeEsce == "0") {
+        terminale.Digita("0");
+        terminale.Tasto("Enter");
+    } else if (comeEsce == "C-c") {
+        terminale.Tasto("C-c");
+    } else {
+        kill(terminale.PidProgramma(), SIGTERM);
+    }
+    terminale.StatoAllaFine();
+}
+
 // Without an alternate screen, every way out leaves the screen as 0 does:
 // cleared in the terminal's own colours, the cursor home, so that the
 // shell's next line starts on a clean screen.
 TEST(PosixTerminalEntry, WithoutAnAlternateScreenEveryWayOutClearsTheScreen)
 {
-    for (const char *comeEsce : {"0", "C-c", "SIGTERM"}) {
+    for (const char *comeEsce : modiDiUscire) {
         SCOPED_TRACE(comeEsce);
         Terminale terminale("TERM=linux " + utf8 + programma, 80, 27, "printf dopo");
         Avvia(terminale);
-        if (std::string(comeEsce) == "0") {
-            terminale.Digita("0");
-            terminale.Tasto("Enter");
-        } else if (std::string(comeEsce) == "C-c") {
-            terminale.Tasto("C-c");
-        } else {
-            kill(terminale.PidProgramma(), SIGTERM);
-        }
-        terminale.StatoAllaFine();
+        Esci(terminale, comeEsce);
         // The shell's own word of a signal ("Terminated"), then the next line.
         const Schermata s = Attendi(
             terminale,
@@ -203,19 +212,11 @@ TEST(PosixTerminalEntry, AnEntryThatCannotBeUsedIsToldOnceAndTheGamePlays)
 TEST(PosixTerminalEntry, LongStringsShowTheScreenAndGiveTheTerminalBack)
 {
     for (const char *term : {"prova-resa", "prova-sgr0", "prova-mossa"})
-        for (const char *comeEsce : {"0", "C-c", "SIGTERM"}) {
+        for (const char *comeEsce : modiDiUscire) {
             SCOPED_TRACE(std::string(term) + ", " + comeEsce);
             Terminale terminale(stampaPrima + VoceDiProva(term) + utf8 + programma, 80, 27, "printf dopo");
             ControllaSchermo(Avvia(terminale), SchermataAttesa());
-            if (std::string(comeEsce) == "0") {
-                terminale.Digita("0");
-                terminale.Tasto("Enter");
-            } else if (std::string(comeEsce) == "C-c") {
-                terminale.Tasto("C-c");
-            } else {
-                kill(terminale.PidProgramma(), SIGTERM);
-            }
-            terminale.StatoAllaFine();
+            Esci(terminale, comeEsce);
             ControllaRestituzione(terminale);
         }
 }

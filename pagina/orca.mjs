@@ -91,11 +91,20 @@ try {
     keybindings: {},
     profiles: { default: { profile: ['Default', 'default'], pronunciations: {}, keybindings: {} } },
   }));
-  const ambiente = {
-    ...process.env, HOME: casa, DISPLAY: display, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8',
+  const runtime = path.join(cartella, 'run');
+  mkdirSync(runtime, { mode: 0o700 });
+  const proprie = {
+    HOME: casa, DISPLAY: display, XDG_RUNTIME_DIR: runtime,
     XDG_CONFIG_HOME: path.join(casa, '.config'), XDG_DATA_HOME: path.join(casa, '.local', 'share'),
     XDG_CACHE_HOME: path.join(casa, '.cache'),
   };
+  const ambiente = { ...process.env, ...proprie, LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
+  // The accessibility bus that the session bus starts for Orca gets these
+  // too: it makes its socket in the runtime directory, which would
+  // otherwise be the user's own (or ~/.cache), where another test run or
+  // the user's desktop has its bus.
+  execFileSync('dbus-update-activation-environment',
+    Object.entries(proprie).map(([nome, valore]) => `${nome}=${valore}`));
   const debug = process.env.ORCA_DEBUG ? ['--debug-file', path.join(cartella, 'orca.debug')] : [];
   // Orca will not start beside another Orca of the same user anywhere on
   // the machine (it looks for one by name among all processes): in a

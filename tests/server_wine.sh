@@ -14,7 +14,9 @@ case $1 in
   avvia)
     wine=$2 wineserver=$3
     "$wineserver" -k 2>/dev/null || true # one left by an earlier run
-    "$wineserver" -w
+    "$wineserver" -w 2>/dev/null || true
+    # The server starts in the prefix's folder; wineboot fills it.
+    mkdir -p "${WINEPREFIX:-$HOME/.wine}"
     # The server, and the services wineboot starts, live on past this
     # script: kept off the output the test runner reads to its end.
     "$wineserver" -p60 </dev/null >/dev/null 2>&1
